@@ -1,0 +1,56 @@
+# Helpers that build the suite's loadable modules and their launchers.
+
+# A program module: a shared object exporting WinMain, found by the desktop under NAME.
+function(qor_program_module name)
+  cmake_parse_arguments(ARG "" "RESOURCES" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  _qor_module_common(${name} "${ARG_RESOURCES}" "${ARG_LIBS}")
+endfunction()
+
+# A library module: a shared object loaded by name through LoadLibrary.
+function(qor_library_module name)
+  cmake_parse_arguments(ARG "" "RESOURCES" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  _qor_module_common(${name} "${ARG_RESOURCES}" "${ARG_LIBS}")
+endfunction()
+
+function(_qor_module_common name resources libs)
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX ".so" OUTPUT_NAME ${name}
+    LIBRARY_OUTPUT_DIRECTORY ${QOR_MODULE_DIR}
+    CXX_VISIBILITY_PRESET hidden)
+  target_link_libraries(${name} PRIVATE platform ${libs})
+  if(resources)
+    qor_add_resources(${name} ${resources})
+  else()
+    qor_add_resources(${name} "")
+  endif()
+endfunction()
+
+# The thin executable that starts a desktop with the named module as its first task, or hands its
+# command line to the user's running desktop.
+function(qor_launcher exe module)
+  add_executable(${exe} ${CMAKE_SOURCE_DIR}/platform/launcher/Launcher.cpp)
+  target_compile_definitions(${exe} PRIVATE QOR_LAUNCH_MODULE="${module}")
+  target_link_libraries(${exe} PRIVATE platform)
+  add_dependencies(${exe} ${module})
+endfunction()
+
+# Compiles a resource script into the module (an empty table when there is none).
+function(qor_add_resources target script)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  if(script)
+    get_filename_component(abs ${script} ABSOLUTE)
+    add_custom_command(OUTPUT ${out}
+      COMMAND rescomp ${abs} -o ${out}
+      DEPENDS rescomp ${abs}
+      IMPLICIT_DEPENDS CXX ${abs}
+      COMMENT "Compiling resources of ${target}")
+  else()
+    add_custom_command(OUTPUT ${out}
+      COMMAND rescomp --empty -o ${out}
+      DEPENDS rescomp
+      COMMENT "Empty resources of ${target}")
+  endif()
+  target_sources(${target} PRIVATE ${out})
+endfunction()

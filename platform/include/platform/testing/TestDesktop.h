@@ -1,0 +1,59 @@
+#pragma once
+// A fresh headless desktop for one test: virtual time, a temporary settings folder (drive C: with
+// its WINDOWS folder), scripted message-box answers, allocation faults cleared, and the calling
+// thread joined as a task that holds the CPU.
+
+#include "platform/Tasks.h"
+#include "platform/testing/MessageBoxResponder.h"
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+class Desktop;
+}
+
+namespace platform::testing {
+
+struct TestDesktopOptions {
+    uint32_t startMs = 0; // the 32-bit clock's value at the start, to test its wrap
+};
+
+class TestDesktop {
+public:
+    explicit TestDesktop(TestDesktopOptions options = {});
+    ~TestDesktop();
+    TestDesktop(const TestDesktop&) = delete;
+    TestDesktop& operator=(const TestDesktop&) = delete;
+
+    // Lets every other task run until all of them wait.
+    void RunUntilIdle();
+    // Moves virtual time on, firing everything due in time order with the clock at its due time.
+    void Advance(uint64_t ms);
+    void AdvanceTo(uint64_t msSinceStart);
+    // Runs the desktop as a discrete-event simulation until `condition` holds or `limitMs` (since the
+    // start) passes; jumps time to the next due event whenever every task waits.
+    bool RunUntil(const std::function<bool()>& condition, uint64_t limitMs);
+    uint64_t ElapsedMs() const;
+
+    // Message boxes: each is recorded; queued answers are used in order, then the default button.
+    void QueueMessageBoxAnswer(int answer) { m_answers.push_back(answer); }
+    const std::vector<MessageBoxCall>& MessageBoxes() const { return m_boxes; }
+
+    std::filesystem::path DriveC() const { return m_root; }
+    std::filesystem::path WindowsDir() const { return m_root / "WINDOWS"; }
+
+    // A module that exists only in memory with the given compiled resources.
+    HINSTANCE AddMemoryModule(const char* name, std::vector<uint8_t> resources);
+
+private:
+    std::filesystem::path m_root;
+    std::unique_ptr<Desktop> m_desktop;
+    std::deque<int> m_answers;
+    std::vector<MessageBoxCall> m_boxes;
+};
+
+} // namespace platform::testing

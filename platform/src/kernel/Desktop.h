@@ -1,0 +1,103 @@
+#pragma once
+// The desktop: the tasks of one user session with their CPU baton, clock, modules and windows.
+
+#include "kernel/ModuleRegistry.h"
+#include "kernel/Scheduler.h"
+#include "kernel/Task.h"
+#include "kernel/Timeline.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+class WindowManager;
+
+struct DesktopOptions {
+    bool virtualTime = false;
+    uint32_t startMs = 0;
+    std::filesystem::path moduleDir; // empty: the suite's module folder
+    std::vector<std::filesystem::path> extraModuleDirs; // searched after it (test modules)
+};
+
+class Desktop {
+public:
+    explicit Desktop(DesktopOptions options);
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    // The running desktop; null before one starts.
+    static Desktop* Current();
+
+    Scheduler& Sched() { return m_scheduler; }
+    Timeline& Clock() { return m_timeline; }
+    ModuleRegistry& Modules() { return m_modules; }
+    WindowManager& Windows() { return *m_windows; }
+
+    // The calling thread joins the desktop as a task and holds the baton until it detaches.
+    Task& AttachCurrentThread(const char* name);
+    void DetachCurrentThread();
+
+    // Starts a program instance as a new task and runs it until its first idle wait. Returns the
+    // instance handle, or an error code below 32.
+    UINT Exec(LPCSTR commandLine, UINT showCommand);
+
+    [[nodiscard]] Task* FindTask(HTASK handle) const;
+    template <class Fn> void ForEachTask(Fn fn)
+    {
+        for (auto& t : m_tasks)
+            if (!t->ended)
+                fn(*t);
+    }
+    [[nodiscard]] bool HasRunningPrograms() const;
+
+    // Waits at a switch point until `done` holds, handling messages sent to the task meanwhile.
+    void WaitUntil(Task& self, const std::function<bool()>& done);
+    // Handles every message sent to the task from another task; true when it handled any.
+    bool ProcessIncomingSends(Task& self);
+    // The task reached an idle wait: whoever waits for that goes on.
+    void NoteIdle(Task& self);
+    void Wake(Task& task);
+
+    // Schedules `action` at `dueMs` on the clock, run at interrupt time holding the baton.
+    Timeline::EventId ScheduleInterrupt(uint64_t dueMs, std::function<void()> action);
+    // Schedules task-level work (waking a task for its window timer).
+    Timeline::EventId ScheduleTaskEvent(uint64_t dueMs, std::function<void()> action);
+
+    // Virtual time, driven by the task that holds the baton (the test).
+    void RunUntilIdle();
+    void AdvanceTo(uint64_t ms);
+    bool RunUntil(const std::function<bool()>& condition, uint64_t limitMs);
+
+    bool Terminating() const { return m_terminating; }
+    // Ends every task: their message loops see WM_QUIT.
+    void Shutdown();
+
+private:
+    Task& NewTask(std::string name);
+    void RunTask(Task& task, HINSTANCE previous);
+    void EndTask(Task& task);
+    void InterruptLoop();
+    void FireDue(uint64_t limitMs);
+
+    Scheduler m_scheduler;
+    Timeline m_timeline;
+    ModuleRegistry m_modules;
+    std::unique_ptr<WindowManager> m_windows;
+    std::vector<std::unique_ptr<Task>> m_tasks;
+    std::atomic<bool> m_terminating { false };
+    std::atomic<bool> m_stopInterrupts { false };
+    Runner m_interruptRunner { "interrupt" };
+    std::thread m_interruptThread;
+};
+
+// The task whose thread is calling; null outside the desktop.
+[[nodiscard]] Task* CurrentTask();
+// True inside a callback at interrupt time.
+[[nodiscard]] bool InInterrupt();
+
+} // namespace platform

@@ -1,0 +1,71 @@
+#include "platform/Launcher.h"
+
+#include "kernel/Desktop.h"
+#include "kernel/SessionSocket.h"
+#include "platform/Drives.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+// Arguments naming files the user can see become their DOS form, as the programs expect.
+std::string CommandLine(const char* moduleName, int argc, char** argv)
+{
+    std::string line = moduleName;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::error_code ec;
+        if (arg.find('/') != std::string::npos && std::filesystem::exists(arg, ec)) {
+            char dos[256];
+            if (HostPathToDos(std::filesystem::absolute(arg, ec), dos, sizeof dos))
+                arg = dos;
+        }
+        line += " " + arg;
+    }
+    return line;
+}
+
+} // namespace
+
+int LaunchProgram(const char* moduleName, int argc, char** argv)
+{
+    std::string commandLine = CommandLine(moduleName, argc, argv);
+    if (SessionSocket::HandOver(commandLine))
+        return 0;
+
+    char cwd[256];
+    std::error_code ec;
+    if (HostPathToDos(std::filesystem::current_path(ec), cwd, sizeof cwd))
+        (void)SetCurrentDosDirectory(cwd);
+
+    Desktop desktop(DesktopOptions {});
+    desktop.AttachCurrentThread("SHELL");
+    UINT result = WinExec(commandLine.c_str(), SW_SHOWNORMAL);
+    int exitCode = 0;
+    if (result < 32) {
+        std::fprintf(stderr, "Cannot start %s (error %u)\n", moduleName, static_cast<unsigned>(result));
+        exitCode = 1;
+    } else {
+        SessionSocket socket;
+        bool listening = socket.Listen([&desktop](const std::string& line) {
+            desktop.AttachCurrentThread("REMOTE");
+            if (WinExec(line.c_str(), SW_SHOWNORMAL) < 32)
+                std::fprintf(stderr, "Cannot start %s\n", line.c_str());
+            desktop.DetachCurrentThread();
+        });
+        if (!listening)
+            std::fprintf(stderr, "note: programs started later will not join this desktop\n");
+        Task& shell = *CurrentTask();
+        desktop.WaitUntil(shell, [&] { return !desktop.HasRunningPrograms(); });
+        socket.Stop();
+    }
+    desktop.Shutdown();
+    desktop.DetachCurrentThread();
+    return exitCode;
+}
+
+} // namespace platform

@@ -1,0 +1,293 @@
+#include "kernel/ModuleRegistry.h"
+
+#include "kernel/HandleValues.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The part of a module file's name before its first dot: "midimap.drv.so" -> "MIDIMAP".
+std::string StemOf(const std::filesystem::path& file)
+{
+    std::string name = file.filename().string();
+    return Upper(name.substr(0, name.find('.')));
+}
+
+std::span<const uint8_t> ResourcesIn(void* library)
+{
+    auto* data = static_cast<const uint8_t*>(dlsym(library, "qor_module_resources"));
+    auto* size = static_cast<const unsigned long*>(dlsym(library, "qor_module_resources_size"));
+    if (!data || !size)
+        return {};
+    return { data, static_cast<size_t>(*size) };
+}
+
+} // namespace
+
+std::string ModuleNameOf(LPCSTR nameOrPath)
+{
+    std::string s = nameOrPath ? nameOrPath : "";
+    size_t slash = s.find_last_of("\\/:");
+    if (slash != std::string::npos)
+        s = s.substr(slash + 1);
+    return Upper(s.substr(0, s.find('.')));
+}
+
+std::span<const uint8_t> Module::Resources() const
+{
+    if (!memoryResources.empty())
+        return memoryResources;
+    if (instances.empty() || !instances.front()->library)
+        return {};
+    return ResourcesIn(instances.front()->library);
+}
+
+ModuleRegistry::ModuleRegistry(std::filesystem::path moduleDir, std::vector<std::filesystem::path> extraDirs)
+    : m_dir(std::move(moduleDir))
+    , m_extraDirs(std::move(extraDirs))
+{
+}
+
+ModuleRegistry::~ModuleRegistry()
+{
+    while (!m_modules.empty())
+        Unload(m_modules.back().get());
+}
+
+std::filesystem::path ModuleRegistry::FindFile(const std::string& name) const
+{
+    auto search = [&](const std::filesystem::path& dir) -> std::filesystem::path {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+            if (entry.path().extension() == ".so" && StemOf(entry.path()) == name)
+                return entry.path();
+        return {};
+    };
+    if (auto found = search(m_dir); !found.empty())
+        return found;
+    for (const auto& dir : m_extraDirs)
+        if (auto found = search(dir); !found.empty())
+            return found;
+    return {};
+}
+
+Module* ModuleRegistry::Find(LPCSTR nameOrPath, bool loadIfMissing)
+{
+    std::string name = ModuleNameOf(nameOrPath);
+    if (name.empty())
+        return nullptr;
+    for (auto& m : m_modules)
+        if (m->name == name)
+            return m.get();
+    if (!loadIfMissing)
+        return nullptr;
+    std::filesystem::path file = FindFile(name);
+    return file.empty() ? nullptr : Load(file);
+}
+
+Module* ModuleRegistry::Load(const std::filesystem::path& file)
+{
+    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        std::fprintf(stderr, "Cannot load module %s: %s\n", file.c_str(), dlerror());
+        return nullptr;
+    }
+    auto module = std::make_unique<Module>();
+    module->name = StemOf(file);
+    module->path = file;
+    module->isProgram = dlsym(library, "WinMain") != nullptr;
+    std::string title = file.filename().string();
+    title = title.substr(0, title.size() - 3); // drop ".so"
+    module->fileName = Upper(title.find('.') == std::string::npos ? title + (module->isProgram ? ".EXE" : ".DLL") : title);
+    module->handle = HMODULE(AllocateHandleValue());
+    auto instance = std::make_unique<Instance>();
+    instance->handle = module->isProgram ? HINSTANCE() : module->handle;
+    instance->module = module.get();
+    instance->library = library;
+    module->instances.push_back(std::move(instance));
+    m_modules.push_back(std::move(module));
+    return m_modules.back().get();
+}
+
+void ModuleRegistry::Unload(Module* module)
+{
+    for (auto& instance : module->instances) {
+        if (instance->library)
+            dlclose(instance->library);
+        if (instance->handle && instance->handle != module->handle)
+            ReleaseHandleValue(instance->handle.value);
+    }
+    ReleaseHandleValue(module->handle.value);
+    std::erase_if(m_modules, [&](const auto& m) { return m.get() == module; });
+}
+
+Module* ModuleRegistry::FindByHandle(HINSTANCE handle) const
+{
+    Instance* instance = FindInstance(handle);
+    return instance ? instance->module : nullptr;
+}
+
+Instance* ModuleRegistry::FindInstance(HINSTANCE handle) const
+{
+    if (!handle)
+        return nullptr;
+    for (const auto& m : m_modules) {
+        for (const auto& i : m->instances)
+            if (i->handle == handle)
+                return i.get();
+        if (m->handle == handle && !m->instances.empty())
+            return m->instances.front().get();
+    }
+    return nullptr;
+}
+
+Instance* ModuleRegistry::NewProgramInstance(Module& module)
+{
+    // The module's own load serves the first running copy; every further copy gets its own
+    // data, as each instance of a program had its own data segment.
+    Instance* first = module.instances.front().get();
+    if (!first->handle) {
+        first->handle = HINSTANCE(AllocateHandleValue());
+        return first;
+    }
+    std::filesystem::path copy = std::filesystem::temp_directory_path()
+        / ("qor-" + std::to_string(getpid()) + "-" + std::to_string(++m_copySerial) + "-" + module.path.filename().string());
+    std::error_code ec;
+    std::filesystem::copy_file(module.path, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec)
+        return nullptr;
+    void* library = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::filesystem::remove(copy, ec);
+    if (!library)
+        return nullptr;
+    auto instance = std::make_unique<Instance>();
+    instance->handle = HINSTANCE(AllocateHandleValue());
+    instance->module = &module;
+    instance->library = library;
+    instance->privateCopy = true;
+    module.instances.push_back(std::move(instance));
+    return module.instances.back().get();
+}
+
+void ModuleRegistry::FreeProgramInstance(Instance* instance)
+{
+    Module& module = *instance->module;
+    ReleaseHandleValue(instance->handle.value);
+    if (!instance->privateCopy) {
+        instance->handle = HINSTANCE(); // the module's own load stays for the next start
+        return;
+    }
+    dlclose(instance->library);
+    std::erase_if(module.instances, [&](const auto& i) { return i.get() == instance; });
+}
+
+HINSTANCE ModuleRegistry::PreviousInstance(const Module& module, const Instance* except) const
+{
+    for (auto it = module.instances.rbegin(); it != module.instances.rend(); ++it)
+        if (it->get() != except && (*it)->handle)
+            return (*it)->handle;
+    return HINSTANCE();
+}
+
+HINSTANCE ModuleRegistry::LoadLibraryModule(LPCSTR name)
+{
+    Module* module = Find(name, true);
+    if (!module)
+        return HINSTANCE(2);
+    if (module->isProgram)
+        return HINSTANCE(11); // not a library
+    if (module->usage++ > 0)
+        return module->handle;
+    Instance& instance = *module->instances.front();
+    if (auto libMain = reinterpret_cast<LIBMAINPROC>(Symbol(instance, "LibMain"))) {
+        static char emptyCommandLine[1] = "";
+        if (!libMain(module->handle, 0, 0, emptyCommandLine)) {
+            Unload(module);
+            return HINSTANCE(0);
+        }
+    }
+    return module->handle;
+}
+
+void ModuleRegistry::FreeLibraryModule(HINSTANCE handle)
+{
+    Module* module = FindByHandle(handle);
+    if (!module || module->isProgram || module->usage <= 0)
+        return;
+    if (--module->usage > 0)
+        return;
+    if (auto wep = reinterpret_cast<WEPPROC>(Symbol(*module->instances.front(), "WEP")))
+        wep(WEP_FREE_DLL);
+    Unload(module);
+}
+
+void* ModuleRegistry::Symbol(const Instance& instance, const char* name) const
+{
+    return instance.library ? dlsym(instance.library, name) : nullptr;
+}
+
+FARPROC ModuleRegistry::ProcAddress(HINSTANCE handle, LPCSTR nameOrOrdinal) const
+{
+    Instance* instance = FindInstance(handle);
+    if (!instance || !nameOrOrdinal)
+        return nullptr;
+    auto* table = static_cast<const ModuleExport*>(Symbol(*instance, "qor_module_exports"));
+    bool byOrdinal = IS_INTRESOURCE(nameOrOrdinal);
+    WORD ordinal = static_cast<WORD>(reinterpret_cast<uintptr_t>(nameOrOrdinal));
+    for (const ModuleExport* e = table; e && e->address; ++e) {
+        if (byOrdinal ? e->ordinal == ordinal : (e->name && std::string_view(e->name) == nameOrOrdinal))
+            return reinterpret_cast<FARPROC>(const_cast<void*>(e->address));
+    }
+    if (byOrdinal)
+        return nullptr;
+    return reinterpret_cast<FARPROC>(Symbol(*instance, nameOrOrdinal));
+}
+
+HINSTANCE ModuleRegistry::AddMemoryModule(const std::string& name, std::vector<uint8_t> resources)
+{
+    auto module = std::make_unique<Module>();
+    module->name = ModuleNameOf(name.c_str());
+    module->fileName = Upper(name);
+    module->handle = HMODULE(AllocateHandleValue());
+    module->memoryResources = std::move(resources);
+    module->usage = 1;
+    auto instance = std::make_unique<Instance>();
+    instance->handle = module->handle;
+    instance->module = module.get();
+    module->instances.push_back(std::move(instance));
+    m_modules.push_back(std::move(module));
+    return m_modules.back()->handle;
+}
+
+std::optional<std::vector<uint8_t>> ModuleRegistry::ResourcesOfFile(LPCSTR name)
+{
+    if (Module* loaded = Find(name, false)) {
+        auto blob = loaded->Resources();
+        return std::vector<uint8_t>(blob.begin(), blob.end());
+    }
+    std::filesystem::path file = FindFile(ModuleNameOf(name));
+    if (file.empty())
+        return std::nullopt;
+    void* library = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (!library)
+        return std::nullopt;
+    auto blob = ResourcesIn(library);
+    std::vector<uint8_t> copy(blob.begin(), blob.end());
+    dlclose(library);
+    return copy;
+}
+
+} // namespace platform

@@ -1,0 +1,206 @@
+#include "kernel/Scheduler.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+
+namespace platform {
+
+void Scheduler::AddBlocked(Runner& r)
+{
+    std::lock_guard lock(m_mutex);
+    r.m_state = Runner::State::Blocked;
+}
+
+void Scheduler::AwaitFirstTurn(Runner& self)
+{
+    std::unique_lock lock(m_mutex);
+    WaitForBaton(lock, self);
+}
+
+void Scheduler::Enter(Runner& self, Priority priority)
+{
+    std::unique_lock lock(m_mutex);
+    assert(self.m_state == Runner::State::Outside);
+    self.m_state = Runner::State::Ready;
+    if (priority == Priority::First)
+        m_ready.push_front(&self);
+    else
+        m_ready.push_back(&self);
+    if (!m_owner)
+        PassOn(lock);
+    WaitForBaton(lock, self);
+}
+
+void Scheduler::Leave(Runner& self)
+{
+    std::unique_lock lock(m_mutex);
+    assert(m_owner == &self);
+    self.m_state = Runner::State::Outside;
+    ++m_progress;
+    UnparkAll();
+    PassOn(lock);
+}
+
+void Scheduler::Yield(Runner& self)
+{
+    std::unique_lock lock(m_mutex);
+    assert(m_owner == &self);
+    if (m_ready.empty())
+        return;
+    self.m_state = Runner::State::Ready;
+    m_ready.push_back(&self);
+    PassOn(lock);
+    WaitForBaton(lock, self);
+}
+
+void Scheduler::Block(Runner& self)
+{
+    std::unique_lock lock(m_mutex);
+    assert(m_owner == &self);
+    self.m_state = Runner::State::Blocked;
+    PassOn(lock);
+    WaitForBaton(lock, self);
+}
+
+void Scheduler::Park(Runner& self, unsigned realTimeoutMs)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_parked.push_back(&self);
+    }
+    if (realTimeoutMs)
+        BlockFor(self, realTimeoutMs);
+    else
+        Block(self);
+}
+
+void Scheduler::BlockFor(Runner& self, unsigned timeoutMs)
+{
+    std::unique_lock lock(m_mutex);
+    assert(m_owner == &self);
+    self.m_state = Runner::State::Blocked;
+    PassOn(lock);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (self.m_state == Runner::State::Blocked) {
+        if (self.m_wake.wait_until(lock, deadline) == std::cv_status::timeout && self.m_state == Runner::State::Blocked) {
+            self.m_state = Runner::State::Ready;
+            std::erase(m_parked, &self);
+            m_ready.push_back(&self);
+            if (!m_owner)
+                PassOn(lock);
+        }
+    }
+    WaitForBaton(lock, self);
+}
+
+void Scheduler::HandTo(Runner& self, Runner& target, bool selfBlocks, bool selfFirst)
+{
+    std::unique_lock lock(m_mutex);
+    assert(m_owner == &self);
+    RemoveFromReady(target);
+    if (selfBlocks) {
+        self.m_state = Runner::State::Blocked;
+    } else {
+        self.m_state = Runner::State::Ready;
+        if (selfFirst)
+            m_ready.push_front(&self);
+        else
+            m_ready.push_back(&self);
+    }
+    ++m_progress;
+    UnparkAll();
+    target.m_state = Runner::State::Running;
+    m_owner = &target;
+    target.m_wake.notify_one();
+    WaitForBaton(lock, self);
+}
+
+bool Scheduler::Wake(Runner& target, Priority priority)
+{
+    std::unique_lock lock(m_mutex);
+    ++m_progress;
+    UnparkAll();
+    if (target.m_state != Runner::State::Blocked) {
+        if (!m_owner)
+            PassOn(lock);
+        return false;
+    }
+    std::erase(m_parked, &target);
+    target.m_state = Runner::State::Ready;
+    if (priority == Priority::First)
+        m_ready.push_front(&target);
+    else
+        m_ready.push_back(&target);
+    if (!m_owner)
+        PassOn(lock);
+    else
+        target.m_wake.notify_one(); // a BlockFor waiter stops its timeout
+    return true;
+}
+
+bool Scheduler::HoldsBaton(const Runner& self) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_owner == &self;
+}
+
+bool Scheduler::AnyoneReady() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_ready.empty();
+}
+
+uint64_t Scheduler::Progress() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_progress;
+}
+
+void Scheduler::NoteProgress()
+{
+    std::unique_lock lock(m_mutex);
+    ++m_progress;
+    UnparkAll();
+    if (!m_owner)
+        PassOn(lock);
+}
+
+void Scheduler::UnparkAll()
+{
+    for (Runner* r : m_parked) {
+        if (r->m_state != Runner::State::Blocked)
+            continue;
+        r->m_state = Runner::State::Ready;
+        m_ready.push_back(r);
+        r->m_wake.notify_one();
+    }
+    m_parked.clear();
+}
+
+void Scheduler::PassOn(std::unique_lock<std::mutex>&)
+{
+    if (m_ready.empty()) {
+        m_owner = nullptr;
+        return;
+    }
+    Runner* next = m_ready.front();
+    m_ready.pop_front();
+    next->m_state = Runner::State::Running;
+    m_owner = next;
+    next->m_wake.notify_one();
+}
+
+void Scheduler::WaitForBaton(std::unique_lock<std::mutex>& lock, Runner& self)
+{
+    self.m_wake.wait(lock, [&] { return m_owner == &self; });
+}
+
+void Scheduler::RemoveFromReady(Runner& r)
+{
+    auto it = std::find(m_ready.begin(), m_ready.end(), &r);
+    if (it != m_ready.end())
+        m_ready.erase(it);
+}
+
+} // namespace platform

@@ -1,0 +1,81 @@
+#pragma once
+// The desktop's CPU: one baton that exactly one runner (a task thread, the interrupt source or the
+// shell) holds at a time. It changes hands only at the platform's switch points, which keeps the
+// cooperative model of the original system: state shared between tasks needs no locks.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+class Scheduler;
+
+// One thread that can hold the baton.
+class Runner {
+public:
+    explicit Runner(const char* name) : m_name(name) {}
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    const char* Name() const { return m_name; }
+
+private:
+    friend class Scheduler;
+    enum class State { Outside, Ready, Running, Blocked };
+
+    const char* m_name;
+    State m_state = State::Outside;
+    std::condition_variable m_wake;
+};
+
+class Scheduler {
+public:
+    enum class Priority { Normal, First };
+
+    // Registers a runner that has not run yet as waiting to be handed the baton.
+    void AddBlocked(Runner& r);
+    // A new runner's thread waits here for its first turn.
+    void AwaitFirstTurn(Runner& self);
+    // Joins the ready queue and waits for the baton.
+    void Enter(Runner& self, Priority priority = Priority::Normal);
+    // Gives the baton away for good (the runner leaves the desktop or goes outside it).
+    void Leave(Runner& self);
+    // Lets every runner that is ready go first, then takes the baton back.
+    void Yield(Runner& self);
+    // Gives the baton away until another runner wakes this one.
+    void Block(Runner& self);
+    // Gives the baton away until anything moves on the desktop (a wake, a hand-over, a task leaving,
+    // time passing): how a task polling an empty queue waits without spinning. On real time it
+    // also looks again after `realTimeoutMs` of wall time (0: only when something moves).
+    void Park(Runner& self, unsigned realTimeoutMs);
+    // Like Block, but also wakes after `timeoutMs` of wall time (real-time desktops only).
+    void BlockFor(Runner& self, unsigned timeoutMs);
+    // Hands the baton straight to `target`; this runner waits in the ready queue (first in line when
+    // `selfFirst`) or, with `selfBlocks`, until it is woken.
+    void HandTo(Runner& self, Runner& target, bool selfBlocks, bool selfFirst = false);
+    // Makes a blocked runner ready. Returns false when it was not blocked.
+    bool Wake(Runner& target, Priority priority = Priority::Normal);
+
+    bool HoldsBaton(const Runner& self) const;
+    bool AnyoneReady() const;
+    // Counts every wake and hand-over: a waiter that sees it unchanged knows nothing moved.
+    uint64_t Progress() const;
+    void NoteProgress();
+
+private:
+    void PassOn(std::unique_lock<std::mutex>& lock);
+    void WaitForBaton(std::unique_lock<std::mutex>& lock, Runner& self);
+    void RemoveFromReady(Runner& r);
+    void UnparkAll();
+
+    mutable std::mutex m_mutex;
+    Runner* m_owner = nullptr;
+    std::deque<Runner*> m_ready;
+    std::vector<Runner*> m_parked;
+    uint64_t m_progress = 0;
+};
+
+} // namespace platform

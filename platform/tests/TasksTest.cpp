@@ -1,0 +1,115 @@
+// Programs started as tasks, libraries loaded by name, and exports found by ordinal.
+
+#include "TestWindow.h"
+#include "platform/Tasks.h"
+#include "platform/testing/TestDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace platform::testing;
+
+namespace {
+
+struct HelloReport {
+    HINSTANCE instance;
+    HINSTANCE previous;
+    HWND window;
+};
+
+class TasksTest : public ::testing::Test {
+protected:
+    TasksTest()
+    {
+        UINT report = RegisterWindowMessage("HelloReport");
+        m_window.SetHandler([this, report](HWND, UINT msg, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+            if (msg != report)
+                return std::nullopt;
+            m_reports.push_back({ HINSTANCE(wParam), HINSTANCE(LOWORD(lParam)), HWND(HIWORD(lParam)) });
+            return 0;
+        });
+    }
+
+    UINT StartHello()
+    {
+        std::string command = "Hello /Notify:" + std::to_string(m_window.Handle().value);
+        return WinExec(command.c_str(), SW_SHOWNORMAL);
+    }
+
+    TestDesktop m_desktop;
+    TestWindow m_window;
+    std::vector<HelloReport> m_reports;
+};
+
+TEST_F(TasksTest, WinExecReturnsAfterTheChildsFirstIdleWait)
+{
+    UINT instance = StartHello();
+    ASSERT_GE(instance, 32u);
+    // The report is sent before the child's message loop starts: WinExec must not return earlier.
+    ASSERT_EQ(m_reports.size(), 1u);
+    EXPECT_EQ(m_reports[0].instance.value, instance);
+    EXPECT_FALSE(m_reports[0].previous);
+}
+
+TEST_F(TasksTest, SecondInstanceSeesTheFirstAsPreviousInstance)
+{
+    ASSERT_GE(StartHello(), 32u);
+    ASSERT_GE(StartHello(), 32u);
+    ASSERT_EQ(m_reports.size(), 2u);
+    EXPECT_NE(m_reports[0].instance, m_reports[1].instance);
+    EXPECT_EQ(m_reports[1].previous, m_reports[0].instance);
+    EXPECT_NE(GetWindowTask(m_reports[0].window), GetWindowTask(m_reports[1].window));
+
+    // Once both have ended, a new start has no previous instance.
+    SendMessage(m_reports[0].window, WM_CLOSE, 0, 0);
+    SendMessage(m_reports[1].window, WM_CLOSE, 0, 0);
+    m_desktop.RunUntilIdle();
+    ASSERT_GE(StartHello(), 32u);
+    ASSERT_EQ(m_reports.size(), 3u);
+    EXPECT_FALSE(m_reports[2].previous);
+}
+
+TEST_F(TasksTest, UnknownProgramIsFileNotFound)
+{
+    EXPECT_EQ(WinExec("NOSUCHPROGRAM.EXE", SW_SHOW), 2u);
+    EXPECT_EQ(WinExec("", SW_SHOW), 2u);
+    EXPECT_EQ(LoadLibrary("NOSUCHLIB.DLL").value, 2);
+}
+
+TEST_F(TasksTest, LibraryExportsByOrdinalAndByName)
+{
+    HINSTANCE lib = LoadLibrary("C:\\SOMEWHERE\\testlib.dll");
+    ASSERT_GE(lib.value, 32);
+    EXPECT_EQ(GetModuleHandle("TESTLIB"), lib);
+    EXPECT_EQ(LoadLibrary("TestLib"), lib);
+    EXPECT_EQ(GetModuleUsage(lib), 2);
+
+    using AddFn = int (*)(int, int);
+    auto add = reinterpret_cast<AddFn>(GetProcAddress(lib, MAKEINTRESOURCE(1)));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add(2, 3), 5);
+    EXPECT_EQ(reinterpret_cast<AddFn>(GetProcAddress(lib, "ADD")), add);
+    auto* data = reinterpret_cast<int*>(GetProcAddress(lib, MAKEINTRESOURCE(2)));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(*data, 1234);
+    EXPECT_EQ(GetProcAddress(lib, MAKEINTRESOURCE(99)), nullptr);
+    auto libMainCalls = reinterpret_cast<int (*)()>(GetProcAddress(lib, MAKEINTRESOURCE(4)));
+    EXPECT_EQ(libMainCalls(), 1) << "LibMain runs once, on the first load";
+
+    char path[144];
+    ASSERT_GT(GetModuleFileName(lib, path, sizeof path), 0);
+    EXPECT_TRUE(std::string(path).ends_with("\\TESTLIB.DLL")) << path;
+    EXPECT_EQ(path[1], ':');
+
+    int wepRan = 0;
+    reinterpret_cast<void (*)(int*)>(GetProcAddress(lib, "REPORTWEPTO"))(&wepRan);
+    FreeLibrary(lib);
+    EXPECT_EQ(wepRan, 0);
+    FreeLibrary(lib);
+    EXPECT_EQ(wepRan, 1);
+    EXPECT_FALSE(GetModuleHandle("TESTLIB"));
+}
+
+} // namespace

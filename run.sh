@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Sets up and builds the suite, then starts it.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+"$root/scripts/setup.sh"
+exec "${QOR_BUILD_DIR:-$root/build}/bin/hello" "$@"
