@@ -348,15 +348,9 @@ TEST_F(GlobalMemoryTest, LocalDiscardableBlockIsDiscarded)
     EXPECT_EQ(LocalFree(block), HLOCAL());
 }
 
-int CodeOfSomeSegment()
-{
-    return 0;
-}
+void CodeOfSomeSegment() { }
 
-int CodeOfAnotherSegment()
-{
-    return 1;
-}
+void CodeOfAnotherSegment() { }
 
 class SegmentCallsTest : public ::testing::Test {
 protected:

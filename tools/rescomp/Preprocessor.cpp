@@ -26,6 +26,14 @@ namespace {
 #include "platform/ResourceConstants.def"
     };
 
+    // The form under which #pragma once remembers a file.
+    std::filesystem::path OnceKey(const std::filesystem::path& path)
+    {
+        std::error_code error;
+        std::filesystem::path key = std::filesystem::weakly_canonical(path, error);
+        return error ? path : key;
+    }
+
     bool IsHeaderFile(const std::filesystem::path& path)
     {
         const std::string extension = ToUpperAscii(path.extension().string());
@@ -190,7 +198,7 @@ bool Preprocessor::Directive(FileContext& file, std::string_view body, int line,
     }
     if (name == "pragma") {
         if (argument == "once")
-            m_onceFiles.insert(std::filesystem::weakly_canonical(file.path));
+            m_onceFiles.insert(OnceKey(file.path));
         return true;
     }
     if (name == "error")
@@ -214,7 +222,7 @@ bool Preprocessor::Include(FileContext& file, std::string_view argument, const S
             return true;
         return Fail(where, "cannot find include file \"" + std::string(name) + "\"");
     }
-    if (m_onceFiles.contains(std::filesystem::weakly_canonical(*found)))
+    if (m_onceFiles.contains(OnceKey(*found)))
         return true;
     if (depth >= kMaxIncludeDepth)
         return Fail(where, "includes nested too deeply");

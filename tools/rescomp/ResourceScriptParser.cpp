@@ -2,6 +2,7 @@
 
 #include "AcceleratorParser.h"
 #include "ByteWriter.h"
+#include "DataItem.h"
 #include "DialogParser.h"
 #include "FileBytes.h"
 #include "ImageResources.h"
@@ -182,23 +183,8 @@ bool ResourceScriptParser::ParseRawData(std::vector<uint8_t>& data)
     while (!m_cursor.AcceptEnd()) {
         if (m_cursor.AtEnd())
             return m_cursor.Fail("data not closed by END");
-        if (m_cursor.IsString()) {
-            out.Text(m_cursor.Next().text);
-        } else {
-            const SourceLocation where = m_cursor.Where();
-            NumericValue value;
-            if (!m_cursor.ParseExpression(value))
-                return false;
-            const auto asSigned = static_cast<int32_t>(value.value);
-            if (value.isLong) {
-                out.U32(value.value);
-            } else if (asSigned >= -32768 && asSigned <= 65535) {
-                out.U16(static_cast<uint16_t>(value.value));
-            } else {
-                return m_cursor.FailAt(
-                    where, "value " + std::to_string(asSigned) + " does not fit a word; write it with an L suffix");
-            }
-        }
+        if (!ParseDataItem(m_cursor, out, StringEnd::AsWritten))
+            return false;
         if (!m_cursor.AcceptPunct(',') && !m_cursor.IsKeyword("END") && !m_cursor.IsPunct('}'))
             return m_cursor.Fail("expected ',' or END in the data");
     }

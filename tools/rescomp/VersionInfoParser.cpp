@@ -1,5 +1,7 @@
 #include "VersionInfoParser.h"
 
+#include "DataItem.h"
+
 #include "platform/Styles.h"
 
 #include <string>
@@ -105,26 +107,9 @@ namespace {
         if (!cursor.ParseString(key, "the value's key"))
             return false;
         ByteWriter value;
-        while (cursor.AcceptPunct(',')) {
-            if (cursor.IsString()) {
-                std::string text = cursor.Next().text;
-                if (text.empty() || text.back() != '\0')
-                    text.push_back('\0');
-                value.Text(text);
-                continue;
-            }
-            const SourceLocation where = cursor.Where();
-            NumericValue number;
-            if (!cursor.ParseExpression(number))
+        while (cursor.AcceptPunct(','))
+            if (!ParseDataItem(cursor, value, StringEnd::Nul))
                 return false;
-            const auto asSigned = static_cast<int32_t>(number.value);
-            if (number.isLong)
-                value.U32(number.value);
-            else if (asSigned >= -32768 && asSigned <= 65535)
-                value.U16(static_cast<uint16_t>(number.value));
-            else
-                return cursor.FailAt(where, "value does not fit a word; write it with an L suffix");
-        }
         if (value.Size() > kMaxBlockBytes)
             return cursor.Fail("version value longer than 65535 bytes");
         const size_t start = BeginBlock(out, key, static_cast<uint16_t>(value.Size()));

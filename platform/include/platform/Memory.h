@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-using FARPROC = int (*)(); // as in Messages.h
 
 inline constexpr UINT GMEM_FIXED = 0x0000;
 inline constexpr UINT GMEM_MOVEABLE = 0x0002;

@@ -6,8 +6,6 @@
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT, DWORD);
-// Any procedure; cast to its real type before calling.
-using FARPROC = void (*)();
 
 struct MSG {
     HWND hwnd;

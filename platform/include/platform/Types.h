@@ -44,6 +44,8 @@ using WPARAM = uint16_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 using LONG_PTR = intptr_t;
+// Any procedure; cast to its real type before calling.
+using FARPROC = void (*)();
 using ULONG_PTR = uintptr_t;
 
 #ifndef TRUE

@@ -141,7 +141,7 @@ TEST(VersionInfoTest, Errors)
     EXPECT_EQ(CompileError("1 VERSIONINFO\nFILEVERSION 1,2\nBEGIN\n ITEM \"a\"\nEND"),
         "/virtual/test.rc:4: expected BLOCK, VALUE or END");
     EXPECT_EQ(CompileError("1 VERSIONINFO\nBEGIN\n VALUE \"a\", 70000\nEND"),
-        "/virtual/test.rc:3: value does not fit a word; write it with an L suffix");
+        "/virtual/test.rc:3: value 70000 does not fit a word; write it with an L suffix");
 }
 
 } // namespace
