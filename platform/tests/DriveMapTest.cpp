@@ -1,5 +1,7 @@
 #include "platform/Drives.h"
 
+#include "platform/testing/TestDesktop.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,27 +16,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Points C: at a fresh temporary folder for each test and removes it afterwards.
+// Each test runs on a fresh desktop whose C: is a temporary folder.
 class DriveMapTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "qor-drives-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        platform::SetDriveRoot('C', m_root);
-        ASSERT_TRUE(platform::SetCurrentDosDirectory("C:\\"));
         fs::create_directories(m_root / "WINDOWS");
         std::ofstream(m_root / "WINDOWS" / "Kesmo.INI") << "[x]\n";
         fs::create_directories(m_root / "Songs" / "Rock");
     }
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(m_root, error);
-    }
 
-    fs::path m_root;
+    platform::testing::TestDesktop m_desktop;
+    const fs::path m_root { m_desktop.DriveC() };
 };
 
 TEST_F(DriveMapTest, CreatesWindowsSystemAndTempFoldersOnFirstUse)

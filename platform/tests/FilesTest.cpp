@@ -2,6 +2,8 @@
 
 #include "platform/Drives.h"
 
+#include "platform/testing/TestDesktop.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,23 +23,9 @@ namespace {
 
 constexpr UINT kReadError = static_cast<UINT>(HFILE_ERROR);
 
-// Points C: at a fresh temporary folder for each test and removes it afterwards.
+// Each test runs on a fresh desktop whose C: is a temporary folder.
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "qor-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        platform::SetDriveRoot('C', m_root);
-        ASSERT_TRUE(platform::SetCurrentDosDirectory("C:\\"));
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(m_root, error);
-    }
-
     void WriteHostFile(const fs::path& relative, const std::string& bytes) const
     {
         fs::create_directories((m_root / relative).parent_path());
@@ -50,7 +38,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path m_root;
+    platform::testing::TestDesktop m_desktop;
+    const fs::path m_root { m_desktop.DriveC() };
 };
 
 TEST_F(FilesTest, CreateWriteSeekAndRead)

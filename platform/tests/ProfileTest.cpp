@@ -2,6 +2,8 @@
 
 #include "platform/Drives.h"
 
+#include "platform/testing/TestDesktop.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,23 +35,13 @@ std::string Fixture(const char* name)
     return bytes;
 }
 
-// Points C: at a fresh temporary folder for each test and removes it afterwards. Profile files
+// Each test runs on a fresh desktop whose C: is a temporary folder. Profile files
 // named without a path land in its WINDOWS folder.
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "qor-profile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        platform::SetDriveRoot('C', m_root);
-        ASSERT_TRUE(platform::SetCurrentDosDirectory("C:\\"));
         fs::create_directories(Windows());
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(m_root, error);
     }
 
     fs::path Windows() const { return m_root / "WINDOWS"; }
@@ -69,7 +61,8 @@ protected:
         return buffer.c_str();
     }
 
-    fs::path m_root;
+    platform::testing::TestDesktop m_desktop;
+    const fs::path m_root { m_desktop.DriveC() };
 };
 
 struct WriteCase {

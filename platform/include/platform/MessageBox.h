@@ -2,6 +2,7 @@
 // The system message box. Until the window system brings the real box, it prints to standard error
 // and answers the default button; under test a scripted responder answers.
 
+#include "platform/Styles.h"
 #include "platform/Types.h"
 
 constexpr UINT MB_OK = 0x0000;
@@ -27,13 +28,6 @@ constexpr UINT MB_SYSTEMMODAL = 0x1000;
 constexpr UINT MB_TASKMODAL = 0x2000;
 constexpr UINT MB_NOFOCUS = 0x8000;
 
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDABORT = 3;
-constexpr int IDRETRY = 4;
-constexpr int IDIGNORE = 5;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 void MessageBeep(UINT type);

@@ -2,6 +2,7 @@
 // Window classes, windows as message targets, per-task queues and the message calls.
 // PostMessage may be called at interrupt time; every other call here is for task code.
 
+#include "platform/Styles.h"
 #include "platform/Types.h"
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
@@ -107,12 +108,6 @@ constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_DROPFILES = 0x0233;
 constexpr UINT WM_USER = 0x0400;
 
-// Window styles used by the message core; the full list comes with the window system.
-constexpr DWORD WS_OVERLAPPED = 0x00000000;
-constexpr DWORD WS_POPUP = 0x80000000;
-constexpr DWORD WS_CHILD = 0x40000000;
-constexpr DWORD WS_VISIBLE = 0x10000000;
-constexpr DWORD WS_DISABLED = 0x08000000;
 
 constexpr int CW_USEDEFAULT = static_cast<int16_t>(0x8000);
 const HWND HWND_BROADCAST { WORD(0xFFFF) };
