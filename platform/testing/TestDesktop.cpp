@@ -1,6 +1,8 @@
 #include "platform/testing/TestDesktop.h"
 
+#include "gdi/DisplayDC.h"
 #include "kernel/Desktop.h"
+#include "user/WindowManager.h"
 #include "platform/AllocationFaults.h"
 #include "platform/Drives.h"
 #include "platform/MessageBox.h"
@@ -33,6 +35,11 @@ TestDesktop::TestDesktop(TestDesktopOptions options)
     if (!SetCurrentDosDirectory("C:\\"))
         ADD_FAILURE() << "cannot enter the test drive";
     ResetAllocationFaults();
+    gdi::DisplayOptions display;
+    display.width = options.screenWidth;
+    display.height = options.screenHeight;
+    display.bitsPixel = options.screenBitsPixel;
+    gdi::ResetDisplay(display);
     DesktopOptions desktopOptions;
     desktopOptions.virtualTime = true;
     desktopOptions.startMs = options.startMs;
@@ -47,11 +54,15 @@ TestDesktop::TestDesktop(TestDesktopOptions options)
         return answer;
     });
     m_desktop->AttachCurrentThread("TEST");
+    m_sound = std::make_unique<SoundCapture>();
+    m_midi = std::make_unique<MidiCapture>();
 }
 
 TestDesktop::~TestDesktop()
 {
     m_desktop->Shutdown();
+    m_midi.reset();
+    m_sound.reset();
     m_desktop->DetachCurrentThread();
     m_desktop.reset();
     SetMessageBoxResponder(nullptr);
@@ -76,6 +87,34 @@ uint64_t TestDesktop::ElapsedMs() const { return m_desktop->Clock().NowMs(); }
 HINSTANCE TestDesktop::AddMemoryModule(const char* name, std::vector<uint8_t> resources)
 {
     return m_desktop->Modules().AddMemoryModule(name, std::move(resources));
+}
+
+void TestDesktop::AtInterruptTime(uint64_t atMs, std::function<void()> input)
+{
+    if (atMs <= ElapsedMs())
+        input();
+    else
+        m_desktop->ScheduleInterrupt(atMs, std::move(input));
+}
+
+void TestDesktop::MouseMove(uint64_t atMs, POINT screen)
+{
+    AtInterruptTime(atMs, [this, screen] { m_desktop->Windows().Input().MouseMoved(screen); });
+}
+
+void TestDesktop::MouseButton(uint64_t atMs, UINT button, bool down, POINT screen)
+{
+    AtInterruptTime(atMs, [=, this] { m_desktop->Windows().Input().MouseButton(button, down, screen); });
+}
+
+void TestDesktop::Key(uint64_t atMs, UINT virtualKey, bool down)
+{
+    AtInterruptTime(atMs, [=, this] { m_desktop->Windows().Input().Key(virtualKey, down, false); });
+}
+
+void TestDesktop::ScriptAsyncKeyState(int virtualKey, std::vector<SHORT> answers)
+{
+    m_desktop->Windows().Input().ScriptAsyncKeyState(virtualKey, std::move(answers));
 }
 
 } // namespace platform::testing

@@ -2,6 +2,7 @@
 
 #include "TestWindow.h"
 #include "kernel/Desktop.h"
+#include "platform/Multimedia.h"
 #include "platform/Tasks.h"
 #include "platform/testing/TestDesktop.h"
 

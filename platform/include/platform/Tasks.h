@@ -56,8 +56,7 @@ HTASK GetCurrentTask();
 BOOL IsTask(HTASK task);
 BOOL Yield();
 
-// The clock. GetTickCount, GetCurrentTime and timeGetTime read the same millisecond counter, which
-// wraps at 32 bits. May be called at interrupt time.
+// The clock. GetTickCount, GetCurrentTime and timeGetTime (Multimedia.h) read the same millisecond
+// counter, which wraps at 32 bits. May be called at interrupt time.
 DWORD GetTickCount();
 DWORD GetCurrentTime();
-DWORD timeGetTime();

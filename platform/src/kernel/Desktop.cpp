@@ -15,6 +15,7 @@ namespace {
 Desktop* g_desktop = nullptr;
 thread_local Task* t_task = nullptr;
 thread_local int t_interruptDepth = 0;
+thread_local uint64_t t_interruptDueMs = 0;
 
 // A loop that hands the CPU round this often without time or anything else moving on is spinning.
 constexpr unsigned kSpinLimit = 2'000'000;
@@ -33,14 +34,24 @@ std::filesystem::path DefaultModuleDir()
 }
 
 struct InterruptScope {
-    InterruptScope() { ++t_interruptDepth; }
-    ~InterruptScope() { --t_interruptDepth; }
+    explicit InterruptScope(uint64_t dueMs) : m_outerDueMs(t_interruptDueMs)
+    {
+        ++t_interruptDepth;
+        t_interruptDueMs = dueMs;
+    }
+    ~InterruptScope()
+    {
+        --t_interruptDepth;
+        t_interruptDueMs = m_outerDueMs;
+    }
+    uint64_t m_outerDueMs;
 };
 
 } // namespace
 
 Task* CurrentTask() { return t_task; }
 bool InInterrupt() { return t_interruptDepth > 0; }
+uint64_t InterruptDueMs() { return t_interruptDueMs; }
 
 Desktop* Desktop::Current() { return g_desktop; }
 
@@ -258,8 +269,8 @@ void Desktop::Wake(Task& task)
 
 Timeline::EventId Desktop::ScheduleInterrupt(uint64_t dueMs, std::function<void()> action)
 {
-    return m_timeline.Schedule(dueMs, [action = std::move(action)] {
-        InterruptScope scope;
+    return m_timeline.Schedule(dueMs, [dueMs, action = std::move(action)] {
+        InterruptScope scope(dueMs);
         action();
     });
 }

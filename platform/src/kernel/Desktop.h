@@ -99,5 +99,7 @@ private:
 [[nodiscard]] Task* CurrentTask();
 // True inside a callback at interrupt time.
 [[nodiscard]] bool InInterrupt();
+// The due time (ms since the start) of the running interrupt callback: on real time it may run late.
+[[nodiscard]] uint64_t InterruptDueMs();
 
 } // namespace platform

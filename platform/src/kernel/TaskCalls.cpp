@@ -130,8 +130,3 @@ DWORD GetCurrentTime()
 {
     return GetTickCount();
 }
-
-DWORD timeGetTime()
-{
-    return GetTickCount();
-}

@@ -1,8 +1,11 @@
 // The message calls of the programs' API: queues, sending, posting and the waits between them.
 
-#include "kernel/Desktop.h"
+#include "platform/Hooks.h"
 #include "platform/Messages.h"
-#include "user/WindowManager.h"
+#include "platform/Styles.h"
+#include "user/CurrentWindows.h"
+#include "user/KeyTranslation.h"
+#include "user/MessageFilter.h"
 
 #include <cassert>
 
@@ -17,17 +20,12 @@ Desktop& TheDesktop()
     return *d;
 }
 
-bool InFilter(UINT message, UINT filterMin, UINT filterMax)
-{
-    return (filterMin == 0 && filterMax == 0) || (message >= filterMin && message <= filterMax);
-}
-
-// Finds the next message for the task in the original's order: posted messages, then the quit
-// request, then window timers.
-bool TakeMessage(Desktop& d, Task& task, MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove)
+// Finds the next message for the task in the original's order: posted messages, the quit request,
+// input, WM_PAINT, then window timers.
+bool FindMessage(Desktop& d, Task& task, MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove)
 {
     for (auto it = task.posted.begin(); it != task.posted.end(); ++it) {
-        if ((hwnd && it->hwnd != hwnd) || !InFilter(it->message, filterMin, filterMax))
+        if ((hwnd && it->hwnd != hwnd) || !InMessageFilter(it->message, filterMin, filterMax))
             continue;
         *msg = *it;
         if (remove)
@@ -44,16 +42,37 @@ bool TakeMessage(Desktop& d, Task& task, MSG* msg, HWND hwnd, UINT filterMin, UI
             task.quitPosted = false;
         return true;
     }
-    if (InFilter(WM_TIMER, filterMin, filterMax) && d.Windows().TakeTimer(task, hwnd, msg, remove)) {
+    WindowManager& windows = d.Windows();
+    if (windows.Input().Take(task, hwnd, filterMin, filterMax, msg, remove)) {
+        task.lastMessageTime = msg->time;
+        return true;
+    }
+    if ((InMessageFilter(WM_PAINT, filterMin, filterMax) || InMessageFilter(WM_PAINTICON, filterMin, filterMax))
+        && windows.Painter().TakePaint(task, hwnd, msg))
+        return true;
+    if (InMessageFilter(WM_TIMER, filterMin, filterMax) && windows.Timers().Take(task, hwnd, msg, remove)) {
         task.lastMessageTime = msg->time;
         return true;
     }
     return false;
 }
 
+// The message found is offered to the WH_GETMESSAGE hooks, which may change it.
+bool TakeMessage(Desktop& d, Task& task, MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove)
+{
+    if (!FindMessage(d, task, msg, hwnd, filterMin, filterMax, remove))
+        return false;
+    HookTable& hooks = d.Windows().Hooks();
+    if (hooks.Any(WH_GETMESSAGE))
+        hooks.Call(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(msg));
+    return true;
+}
+
 bool HasMessage(Desktop& d, Task& task)
 {
-    return !task.posted.empty() || task.quitPosted || d.Terminating() || d.Windows().HasPendingTimer(task);
+    WindowManager& windows = d.Windows();
+    return !task.posted.empty() || task.quitPosted || d.Terminating() || windows.Input().HasInputFor(task)
+        || windows.Painter().HasPaint(task) || windows.Timers().HasPending(task);
 }
 
 Task& Self()
@@ -147,12 +166,22 @@ LRESULT DispatchMessage(const MSG* msg)
     }
     if (!msg->hwnd)
         return 0;
-    return TheDesktop().Windows().CallWindow(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    return TheDesktop().Windows().Dispatch(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-BOOL TranslateMessage(const MSG*)
+BOOL TranslateMessage(const MSG* msg)
 {
-    return FALSE;
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+        return FALSE;
+    WindowManager& windows = TheDesktop().Windows();
+    int character = CharacterOfKey(msg->wParam, windows.Input());
+    if (character < 0)
+        return FALSE;
+    Window* w = windows.Find(msg->hwnd);
+    if (!w || !w->task)
+        return FALSE;
+    UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    return windows.Post(*w->task, msg->hwnd, charMessage, static_cast<WPARAM>(character), msg->lParam);
 }
 
 void ReplyMessage(LRESULT result)
@@ -211,10 +240,18 @@ DWORD GetMessageTime()
 
 UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc)
 {
-    return TheDesktop().Windows().SetTimer(hwnd, id, elapseMs, proc);
+    WindowManager& windows = TheDesktop().Windows();
+    Task* owner = CurrentTask();
+    if (hwnd) {
+        Window* w = windows.Find(hwnd);
+        if (!w || !w->task)
+            return 0;
+        owner = w->task;
+    }
+    return owner ? windows.Timers().Set(hwnd, *owner, id, elapseMs, proc) : 0;
 }
 
 BOOL KillTimer(HWND hwnd, UINT id)
 {
-    return TheDesktop().Windows().KillTimer(hwnd, id);
+    return TheDesktop().Windows().Timers().Kill(hwnd, id, CurrentTask());
 }

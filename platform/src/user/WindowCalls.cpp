@@ -1,49 +1,27 @@
 // The window and class calls of the programs' API.
 
-#include "kernel/Desktop.h"
 #include "platform/Messages.h"
-#include "user/WindowManager.h"
+#include "user/TextCopy.h"
+#include "user/CurrentWindows.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
 using namespace platform;
 
-namespace {
-
-WindowManager& Windows()
-{
-    Desktop* d = Desktop::Current();
-    assert(d && "no desktop is running");
-    return d->Windows();
-}
-
-int CopyText(const std::string& text, LPSTR buffer, int size)
-{
-    if (!buffer || size <= 0)
-        return 0;
-    int n = std::min(static_cast<int>(text.size()), size - 1);
-    std::memcpy(buffer, text.data(), static_cast<size_t>(n));
-    buffer[n] = '\0';
-    return n;
-}
-
-} // namespace
-
 ATOM RegisterClass(const WNDCLASS* wc)
 {
-    return wc ? Windows().RegisterClass(*wc) : 0;
+    return wc ? CurrentWindows().RegisterClass(*wc) : 0;
 }
 
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance)
 {
-    return Windows().UnregisterClass(className, instance);
+    return CurrentWindows().UnregisterClass(className, instance);
 }
 
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc)
 {
-    WindowClass* cls = Windows().FindClass(className, instance);
+    WindowClass* cls = CurrentWindows().FindClass(className, instance);
     if (!cls || !wc)
         return FALSE;
     *wc = cls->info;
@@ -52,15 +30,14 @@ BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc)
 
 int GetClassName(HWND hwnd, LPSTR buffer, int size)
 {
-    Window* w = Windows().Find(hwnd);
+    Window* w = CurrentWindows().Find(hwnd);
     return w ? CopyText(w->cls->className, buffer, size) : 0;
 }
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
     int height, HWND parent, HMENU menu, HINSTANCE instance, void* param)
 {
-    RECT rect { x, y, x + width, y + height };
-    return Windows().Create(exStyle, className, windowName, style, rect, parent, menu, instance, param);
+    return CurrentWindows().Create(exStyle, className, windowName, style, x, y, width, height, parent, menu, instance, param);
 }
 
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
@@ -71,7 +48,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
 
 BOOL DestroyWindow(HWND hwnd)
 {
-    return Windows().Destroy(hwnd);
+    return CurrentWindows().Destroy(hwnd);
 }
 
 BOOL IsWindow(HWND hwnd)
@@ -82,51 +59,21 @@ BOOL IsWindow(HWND hwnd)
 
 HTASK GetWindowTask(HWND hwnd)
 {
-    Window* w = Windows().Find(hwnd);
+    Window* w = CurrentWindows().Find(hwnd);
     return w ? w->task->Handle() : HTASK();
 }
 
 HWND GetParent(HWND hwnd)
 {
-    Window* w = Windows().Find(hwnd);
+    Window* w = CurrentWindows().Find(hwnd);
     if (!w)
         return HWND();
-    return (w->style & WS_CHILD) ? w->parent : w->owner;
-}
-
-LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    Window* w = Windows().Find(hwnd);
-    if (!w)
-        return 0;
-    switch (msg) {
-    case WM_NCCREATE:
-        return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
-    case WM_SETTEXT:
-        w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
-        return TRUE;
-    case WM_GETTEXT:
-        return CopyText(w->text, reinterpret_cast<LPSTR>(lParam), wParam);
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(w->text.size());
-    case WM_QUERYENDSESSION:
-        return TRUE;
-    default:
-        return 0;
-    }
-}
-
-LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return proc ? proc(hwnd, msg, wParam, lParam) : 0;
+    return CurrentWindows().IsTopLevel(*w) ? w->owner : w->parent;
 }
 
 LONG_PTR GetWindowLong(HWND hwnd, int offset)
 {
-    Window* w = Windows().Find(hwnd);
+    Window* w = CurrentWindows().Find(hwnd);
     if (!w)
         return 0;
     switch (offset) {
@@ -143,7 +90,7 @@ LONG_PTR GetWindowLong(HWND hwnd, int offset)
 
 LONG_PTR SetWindowLong(HWND hwnd, int offset, LONG_PTR value)
 {
-    Window* w = Windows().Find(hwnd);
+    Window* w = CurrentWindows().Find(hwnd);
     if (!w)
         return 0;
     LONG_PTR previous = GetWindowLong(hwnd, offset);
@@ -164,7 +111,7 @@ LONG_PTR SetWindowLong(HWND hwnd, int offset, LONG_PTR value)
 
 WORD GetWindowWord(HWND hwnd, int offset)
 {
-    Window* w = Windows().Find(hwnd);
+    Window* w = CurrentWindows().Find(hwnd);
     if (!w)
         return 0;
     switch (offset) {
@@ -181,7 +128,7 @@ WORD GetWindowWord(HWND hwnd, int offset)
 
 WORD SetWindowWord(HWND hwnd, int offset, WORD value)
 {
-    Window* w = Windows().Find(hwnd);
+    Window* w = CurrentWindows().Find(hwnd);
     if (!w)
         return 0;
     WORD previous = GetWindowWord(hwnd, offset);
@@ -199,17 +146,19 @@ WORD SetWindowWord(HWND hwnd, int offset, WORD value)
 
 LONG_PTR GetClassLong(HWND hwnd, int offset)
 {
-    Window* w = Windows().Find(hwnd);
+    Window* w = CurrentWindows().Find(hwnd);
     if (!w)
         return 0;
     if (offset == GCL_WNDPROC)
         return reinterpret_cast<LONG_PTR>(w->cls->info.lpfnWndProc);
+    if (offset == GCL_MENUNAME)
+        return reinterpret_cast<LONG_PTR>(w->cls->info.lpszMenuName);
     return w->cls->extra.FitsLong(offset) ? w->cls->extra.GetLong(offset) : 0;
 }
 
 LONG_PTR SetClassLong(HWND hwnd, int offset, LONG_PTR value)
 {
-    Window* w = Windows().Find(hwnd);
+    Window* w = CurrentWindows().Find(hwnd);
     if (!w)
         return 0;
     LONG_PTR previous = GetClassLong(hwnd, offset);
@@ -222,7 +171,7 @@ LONG_PTR SetClassLong(HWND hwnd, int offset, LONG_PTR value)
 
 WORD GetClassWord(HWND hwnd, int offset)
 {
-    Window* w = Windows().Find(hwnd);
+    Window* w = CurrentWindows().Find(hwnd);
     if (!w)
         return 0;
     const WNDCLASS& info = w->cls->info;
@@ -239,6 +188,10 @@ WORD GetClassWord(HWND hwnd, int offset)
         return info.hCursor.value;
     case GCW_HICON:
         return info.hIcon.value;
+    case GCW_HMODULE:
+        return w->cls->module.value;
+    case GCW_ATOM:
+        return w->cls->atom;
     default:
         return w->cls->extra.FitsWord(offset) ? w->cls->extra.GetWord(offset) : 0;
     }
@@ -246,7 +199,7 @@ WORD GetClassWord(HWND hwnd, int offset)
 
 WORD SetClassWord(HWND hwnd, int offset, WORD value)
 {
-    Window* w = Windows().Find(hwnd);
+    Window* w = CurrentWindows().Find(hwnd);
     if (!w)
         return 0;
     WORD previous = GetClassWord(hwnd, offset);

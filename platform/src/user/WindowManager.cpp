@@ -2,23 +2,48 @@
 
 #include "kernel/Desktop.h"
 #include "kernel/HandleValues.h"
+#include "kernel/files/AsciiCase.h"
+#include "platform/Windows.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace platform {
 
 namespace {
 
+// The desktop window is drawn by the window manager itself, so its procedure has nothing to do.
+LRESULT DesktopProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
 std::string Folded(LPCSTR s)
 {
     std::string out = s ? s : "";
     for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = LowerAscii(c);
     return out;
 }
 
 } // namespace
+
+WindowManager::WindowManager(Desktop& desktop)
+    : m_desktop(desktop)
+    , m_timers(desktop)
+    , m_activation(*this)
+    , m_input(*this)
+    , m_positions(*this)
+    , m_painter(*this)
+{
+    m_desktopClass.className = "#32769";
+    m_desktopClass.info.lpfnWndProc = DesktopProc;
+    m_desktopClass.info.lpszClassName = m_desktopClass.className.c_str();
+    auto w = std::make_unique<Window>();
+    m_desktopHandle = HWND(AllocateHandleValue());
+    w->handle = m_desktopHandle;
+    w->cls = &m_desktopClass;
+    w->proc = DesktopProc;
+    w->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
+    w->created = true;
+    m_windows.emplace(m_desktopHandle.value, std::move(w));
+}
 
 WindowManager::~WindowManager()
 {
@@ -26,54 +51,32 @@ WindowManager::~WindowManager()
         ReleaseHandleValue(value);
 }
 
+HMODULE WindowManager::ModuleOf(HINSTANCE instance) const
+{
+    if (!instance)
+        return HMODULE();
+    Module* module = m_desktop.Modules().FindByHandle(instance);
+    return module ? module->handle : HMODULE(instance);
+}
+
 ATOM WindowManager::RegisterClass(const WNDCLASS& wc)
 {
-    if (!wc.lpszClassName || !*wc.lpszClassName || !wc.lpfnWndProc)
+    if (!wc.lpszClassName || IS_INTRESOURCE(wc.lpszClassName))
         return 0;
-    std::string name = Folded(wc.lpszClassName);
-    bool global = (wc.style & CS_GLOBALCLASS) != 0;
-    for (const auto& c : m_classes)
-        if (c->name == name && (c->global || global || c->info.hInstance == wc.hInstance))
-            return 0;
-    auto cls = std::make_unique<WindowClass>();
-    cls->name = name;
-    cls->info = wc;
-    cls->global = global;
-    if (wc.lpszMenuName && !IS_INTRESOURCE(wc.lpszMenuName))
-        cls->menuName = wc.lpszMenuName;
-    cls->info.lpszMenuName = cls->menuName.empty() ? wc.lpszMenuName : cls->menuName.c_str();
-    cls->className = wc.lpszClassName;
-    cls->info.lpszClassName = cls->className.c_str();
-    cls->extra = ExtraBytes(wc.cbClsExtra);
-    m_classes.push_back(std::move(cls));
-    return static_cast<ATOM>(RegisterMessage(wc.lpszClassName));
+    ATOM atom = static_cast<ATOM>(RegisterMessage(wc.lpszClassName));
+    return m_classes.Register(wc, ModuleOf(wc.hInstance), atom) ? atom : 0;
 }
 
 bool WindowManager::UnregisterClass(LPCSTR name, HINSTANCE instance)
 {
-    WindowClass* cls = FindClass(name, instance);
-    if (!cls)
-        return false;
-    for (const auto& [value, w] : m_windows)
-        if (w->cls == cls)
-            return false;
-    std::erase_if(m_classes, [&](const auto& c) { return c.get() == cls; });
-    return true;
+    return m_classes.Unregister(name, ModuleOf(instance), [&](const WindowClass& cls) {
+        return std::any_of(m_windows.begin(), m_windows.end(), [&](const auto& entry) { return entry.second->cls == &cls; });
+    });
 }
 
 WindowClass* WindowManager::FindClass(LPCSTR name, HINSTANCE instance) const
 {
-    std::string key = Folded(name);
-    WindowClass* fallback = nullptr;
-    for (const auto& c : m_classes) {
-        if (c->name != key)
-            continue;
-        if (c->info.hInstance == instance)
-            return c.get();
-        if (c->global || !fallback)
-            fallback = c.get();
-    }
-    return fallback;
+    return m_classes.Find(name, ModuleOf(instance));
 }
 
 Window* WindowManager::Find(HWND hwnd) const
@@ -82,43 +85,177 @@ Window* WindowManager::Find(HWND hwnd) const
     return it == m_windows.end() ? nullptr : it->second.get();
 }
 
-HWND WindowManager::Create(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, RECT rect, HWND parent,
-    HMENU menu, HINSTANCE instance, void* param)
+bool WindowManager::IsDescendant(HWND ancestor, HWND hwnd) const
+{
+    for (Window* w = Find(hwnd); w; w = w->parent ? Find(w->parent) : nullptr)
+        if (w->handle == ancestor)
+            return true;
+    return false;
+}
+
+HWND WindowManager::TopLevelOf(HWND hwnd) const
+{
+    Window* w = Find(hwnd);
+    while (w && w->parent && w->parent != m_desktopHandle)
+        w = Find(w->parent);
+    return w && w->handle != m_desktopHandle ? w->handle : HWND();
+}
+
+bool WindowManager::IsShown(const Window& w) const
+{
+    for (const Window* a = &w; a; a = a->parent ? Find(a->parent) : nullptr)
+        if (!a->Visible())
+            return false;
+    return true;
+}
+
+Window* WindowManager::WindowAtPoint(POINT screen, const std::vector<HWND>& skip, bool disabledToo) const
+{
+    Window* found = nullptr;
+    const Window* parent = &DesktopWindow();
+    for (;;) {
+        Window* next = nullptr;
+        for (HWND child : parent->children) {
+            Window* c = Find(child);
+            if (c && c->Visible() && std::find(skip.begin(), skip.end(), child) == skip.end()
+                && gdi::RectContains(ScreenRect(*c), screen.x, screen.y)) {
+                next = c;
+                break;
+            }
+        }
+        if (!next || (next->Disabled() && !disabledToo))
+            return found;
+        found = next;
+        if (next->Disabled() || next->Minimized() || !gdi::RectContains(ScreenClient(*next), screen.x, screen.y))
+            return found;
+        parent = next;
+    }
+}
+
+void WindowManager::PlaceInZOrder(Window& w, HWND insertAfter)
+{
+    Window* parent = ParentOf(w);
+    if (!parent)
+        return;
+    std::vector<HWND>& list = parent->children;
+    std::erase(list, w.handle);
+    bool topLevel = parent->handle == m_desktopHandle;
+    if (topLevel && insertAfter == HWND_TOPMOST)
+        w.exStyle |= WS_EX_TOPMOST;
+    else if (topLevel && insertAfter == HWND_NOTOPMOST)
+        w.exStyle &= ~WS_EX_TOPMOST;
+    auto isTopMost = [&](HWND h) {
+        Window* s = Find(h);
+        return s && (s->exStyle & WS_EX_TOPMOST);
+    };
+    // Top-most windows come first among top-level windows: the range a window may take.
+    auto first = list.begin();
+    auto last = list.end();
+    if (topLevel) {
+        auto split = std::find_if_not(list.begin(), list.end(), isTopMost);
+        if (w.exStyle & WS_EX_TOPMOST)
+            last = split;
+        else
+            first = split;
+    }
+    auto at = first;
+    if (insertAfter == HWND_BOTTOM) {
+        at = last;
+    } else if (insertAfter != HWND_TOP && insertAfter != HWND_TOPMOST && insertAfter != HWND_NOTOPMOST) {
+        auto sibling = std::find(first, last, insertAfter);
+        at = sibling == last ? first : sibling + 1;
+    }
+    list.insert(at, w.handle);
+}
+
+RECT WindowManager::ScreenBounds() const
+{
+    return RECT { 0, 0, m_settings.Metric(SM_CXSCREEN), m_settings.Metric(SM_CYSCREEN) };
+}
+
+POINT WindowManager::ClientOrigin(const Window& w) const
+{
+    POINT origin { w.client.left, w.client.top };
+    for (const Window* p = ParentOf(w); p && p->handle != m_desktopHandle; p = ParentOf(*p)) {
+        origin.x += p->client.left;
+        origin.y += p->client.top;
+    }
+    return origin;
+}
+
+RECT WindowManager::ScreenRect(const Window& w) const
+{
+    if (w.handle == m_desktopHandle)
+        return ScreenBounds();
+    const Window* parent = ParentOf(w);
+    POINT origin = parent ? ClientOrigin(*parent) : POINT {};
+    return gdi::OffsetBy(w.rect, origin.x, origin.y);
+}
+
+RECT WindowManager::ScreenClient(const Window& w) const
+{
+    if (w.handle == m_desktopHandle)
+        return ScreenBounds();
+    const Window* parent = ParentOf(w);
+    POINT origin = parent ? ClientOrigin(*parent) : POINT {};
+    return gdi::OffsetBy(w.client, origin.x, origin.y);
+}
+
+HWND WindowManager::Create(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param)
 {
     Task* task = CurrentTask();
     WindowClass* cls = FindClass(className, instance);
     if (!task || !cls)
         return HWND();
-    Window* parentWindow = parent ? Find(parent) : nullptr;
-    if (parent && !parentWindow)
+    bool child = (style & WS_CHILD) != 0;
+    if ((child && !Find(parent)) || (parent && !Find(parent)))
         return HWND();
     WORD value = AllocateHandleValue();
     if (!value)
         return HWND();
 
-    auto w = std::make_unique<Window>();
-    w->handle = HWND(value);
-    w->cls = cls;
-    w->proc = cls->info.lpfnWndProc;
-    w->task = task;
-    w->style = style;
-    w->exStyle = exStyle;
-    w->instance = instance;
-    w->text = windowName ? windowName : "";
-    w->extra = ExtraBytes(cls->info.cbWndExtra);
-    w->rect = rect;
-    if (style & WS_CHILD) {
-        w->parent = parent;
-        w->id = menu.value;
+    auto created = std::make_unique<Window>();
+    Window& w = *created;
+    w.handle = HWND(value);
+    w.cls = cls;
+    w.proc = cls->info.lpfnWndProc;
+    w.task = task;
+    // Minimised, maximised and visible come after creation, through ShowWindow.
+    w.style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+    w.exStyle = exStyle;
+    w.instance = instance;
+    w.extra = ExtraBytes(cls->info.cbWndExtra);
+    if (child) {
+        w.parent = parent;
+        w.id = menu.value;
     } else {
-        w->owner = parent;
+        w.parent = m_desktopHandle;
+        w.owner = parent ? TopLevelOf(parent) : HWND();
+        w.menu = menu;
     }
-    HWND hwnd = w->handle;
-    m_windows.emplace(value, std::move(w));
-    if ((style & WS_CHILD) && parentWindow)
-        parentWindow->children.push_back(hwnd); // a new child goes to the bottom
+    HWND hwnd = w.handle;
+    m_windows.emplace(value, std::move(created));
+    if (child)
+        ParentOf(w)->children.push_back(hwnd); // a new child goes to the bottom: creation order is tab order
     else
-        m_topLevel.insert(m_topLevel.begin(), hwnd);
+        PlaceInZOrder(w, HWND_TOP);
+
+    RECT rect = m_positions.CreationRect(w, x, y, width, height);
+    w.rect = rect;
+    w.client = rect;
+    w.normalRect = rect;
+    if ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD))) {
+        MINMAXINFO info = m_positions.MinMaxInfo(hwnd);
+        Window* again = Find(hwnd);
+        if (!again)
+            return HWND();
+        int cx = std::clamp<int>(rect.right - rect.left, info.ptMinTrackSize.x, std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
+        int cy = std::clamp<int>(rect.bottom - rect.top, info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
+        rect.right = rect.left + cx;
+        rect.bottom = rect.top + cy;
+        again->rect = again->client = again->normalRect = rect;
+    }
 
     CREATESTRUCT cs;
     cs.lpCreateParams = param;
@@ -134,52 +271,132 @@ HWND WindowManager::Create(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
     cs.lpszClass = className;
     cs.dwExStyle = exStyle;
     if (!Send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-        Destroy(hwnd);
+        FreeWindow(hwnd);
         return HWND();
     }
+    Window* made = Find(hwnd);
+    if (!made)
+        return HWND();
+    made->created = true;
+    RECT client = made->rect;
+    Send(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
+    if ((made = Find(hwnd)) == nullptr)
+        return HWND();
+    made->client = client;
     if (Send(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         Destroy(hwnd);
         return HWND();
     }
+    if ((made = Find(hwnd)) == nullptr || made->destroying)
+        return HWND();
+
+    m_positions.SendSizeAndMove(hwnd, SIZE_RESTORED);
+    if (child && !(exStyle & WS_EX_NOPARENTNOTIFY))
+        Send(parent, WM_PARENTNOTIFY, WM_CREATE, MAKELPARAM(hwnd.value, menu.value));
+    if (!Find(hwnd))
+        return HWND();
+    if (style & (WS_MINIMIZE | WS_MAXIMIZE))
+        m_positions.SetMinMax(hwnd, (style & WS_MINIMIZE) ? SW_MINIMIZE : SW_MAXIMIZE);
+    if ((style & WS_VISIBLE) && Find(hwnd))
+        m_positions.Show(hwnd, SW_SHOW);
     return Find(hwnd) ? hwnd : HWND();
 }
 
 bool WindowManager::Destroy(HWND hwnd)
 {
     Window* w = Find(hwnd);
-    if (!w || w->destroying)
+    if (!w || w->destroying || hwnd == m_desktopHandle)
         return false;
+    if (w->Visible())
+        m_positions.SetPos(hwnd, HWND(), 0, 0, 0, 0,
+            SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_activation.WindowGoing(hwnd);
+    if ((w = Find(hwnd)) == nullptr || w->destroying)
+        return false;
+    if (w->IsChild() && !(w->exStyle & WS_EX_NOPARENTNOTIFY))
+        Send(w->parent, WM_PARENTNOTIFY, WM_DESTROY, MAKELPARAM(hwnd.value, w->id));
+    std::vector<HWND> owned;
+    for (const auto& [value, other] : m_windows)
+        if (other->owner == hwnd)
+            owned.push_back(other->handle);
+    for (HWND o : owned)
+        Destroy(o);
+    if ((w = Find(hwnd)) == nullptr || w->destroying)
+        return false;
+    // WM_DESTROY reaches the window before its children; WM_NCDESTROY reaches the children first.
+    SendDestroyMessages(hwnd);
+    FreeWindow(hwnd);
+    return true;
+}
+
+void WindowManager::SendDestroyMessages(HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    if (!w || w->destroying)
+        return;
     w->destroying = true;
     Send(hwnd, WM_DESTROY, 0, 0);
-    // Children go after their parent has heard WM_DESTROY, and hear WM_NCDESTROY before it.
-    if ((w = Find(hwnd)) != nullptr) {
-        std::vector<HWND> children = w->children;
-        for (HWND child : children)
-            Destroy(child);
-    }
-    KillWindowTimers(hwnd);
-    Send(hwnd, WM_NCDESTROY, 0, 0);
-    if ((w = Find(hwnd)) != nullptr) {
-        Unlink(*w);
-        m_windows.erase(hwnd.value);
-        ReleaseHandleValue(hwnd.value);
-    }
-    return true;
+    if ((w = Find(hwnd)) == nullptr)
+        return;
+    for (HWND child : std::vector<HWND>(w->children))
+        SendDestroyMessages(child);
+}
+
+void WindowManager::FreeWindow(HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return;
+    w->destroying = true;
+    for (HWND child : std::vector<HWND>(w->children))
+        FreeWindow(child);
+    m_timers.KillWindowTimers(hwnd);
+    m_activation.WindowGoing(hwnd);
+    if (w->created)
+        Send(hwnd, WM_NCDESTROY, 0, 0);
+    if ((w = Find(hwnd)) == nullptr)
+        return;
+    Unlink(*w);
+    for (auto& [value, other] : m_windows)
+        if (other->owner == hwnd)
+            other->owner = HWND();
+    m_windows.erase(hwnd.value);
+    ReleaseHandleValue(hwnd.value);
 }
 
 void WindowManager::Unlink(Window& w)
 {
-    if (Window* parent = w.parent ? Find(w.parent) : nullptr)
+    if (Window* parent = ParentOf(w))
         std::erase(parent->children, w.handle);
-    std::erase(m_topLevel, w.handle);
 }
 
-LRESULT WindowManager::CallWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT WindowManager::Deliver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool sameTask)
 {
     Window* w = Find(hwnd);
     if (!w || !w->proc)
         return 0;
+    if (m_hooks.Any(WH_CALLWNDPROC)) {
+        CWPSTRUCT cwp { lParam, wParam, msg, hwnd };
+        m_hooks.Call(WH_CALLWNDPROC, HC_ACTION, sameTask ? 1 : 0, reinterpret_cast<LPARAM>(&cwp));
+        if ((w = Find(cwp.hwnd)) == nullptr || !w->proc)
+            return 0;
+        hwnd = cwp.hwnd;
+        msg = cwp.message;
+        wParam = cwp.wParam;
+        lParam = cwp.lParam;
+    }
     return w->proc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT WindowManager::CallWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return Deliver(hwnd, msg, wParam, lParam, false);
+}
+
+LRESULT WindowManager::Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = Find(hwnd);
+    return w && w->proc ? w->proc(hwnd, msg, wParam, lParam) : 0;
 }
 
 LRESULT WindowManager::Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -194,8 +411,8 @@ LRESULT WindowManager::Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     Task* self = CurrentTask();
     Task* receiver = w->task;
-    if (!self || receiver == self)
-        return CallWindow(hwnd, msg, wParam, lParam);
+    if (!self || !receiver || receiver == self)
+        return Deliver(hwnd, msg, wParam, lParam, true);
     if (receiver->ended)
         return 0;
     SendRecord record;
@@ -220,111 +437,10 @@ bool WindowManager::Post(Task& task, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     m.wParam = wParam;
     m.lParam = lParam;
     m.time = m_desktop.Clock().Now32();
+    m.pt = m_input.CursorPos();
     task.posted.push_back(m);
     m_desktop.Wake(task);
     return true;
-}
-
-UINT WindowManager::SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc)
-{
-    Task* owner = CurrentTask();
-    if (hwnd) {
-        Window* w = Find(hwnd);
-        if (!w)
-            return 0;
-        owner = w->task;
-        for (auto& [key, timer] : m_timers) {
-            if (timer.hwnd == hwnd && timer.id == id) {
-                m_desktop.Clock().Cancel(timer.event);
-                timer.elapseMs = elapseMs;
-                timer.proc = proc;
-                ScheduleTimer(key, timer);
-                return id ? id : 1;
-            }
-        }
-    } else {
-        id = m_nextAnonymousTimer++;
-        if (!m_nextAnonymousTimer)
-            m_nextAnonymousTimer = 1;
-    }
-    if (!owner)
-        return 0;
-    uint64_t key = m_nextTimerKey++;
-    Timer& timer = m_timers[key];
-    timer.hwnd = hwnd;
-    timer.id = id;
-    timer.elapseMs = elapseMs;
-    timer.proc = proc;
-    timer.task = owner;
-    ScheduleTimer(key, timer);
-    return id ? id : 1;
-}
-
-void WindowManager::ScheduleTimer(uint64_t key, Timer& timer)
-{
-    uint64_t due = m_desktop.Clock().NowMs() + std::max<UINT>(timer.elapseMs, 1);
-    timer.event = m_desktop.ScheduleTaskEvent(due, [this, key] {
-        auto it = m_timers.find(key);
-        if (it == m_timers.end())
-            return;
-        Timer& t = it->second;
-        if (!t.pending) {
-            t.pending = true;
-            t.firedSerial = ++m_fireSerial;
-        }
-        ScheduleTimer(key, t);
-        m_desktop.Wake(*t.task);
-    });
-}
-
-bool WindowManager::KillTimer(HWND hwnd, UINT id)
-{
-    for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
-        if (it->second.hwnd == hwnd && it->second.id == id
-            && (hwnd || it->second.task == CurrentTask())) {
-            m_desktop.Clock().Cancel(it->second.event);
-            m_timers.erase(it);
-            return true;
-        }
-    }
-    return false;
-}
-
-void WindowManager::KillWindowTimers(HWND hwnd)
-{
-    std::erase_if(m_timers, [&](auto& entry) {
-        if (entry.second.hwnd != hwnd)
-            return false;
-        m_desktop.Clock().Cancel(entry.second.event);
-        return true;
-    });
-}
-
-bool WindowManager::TakeTimer(Task& task, HWND filter, MSG* msg, bool remove)
-{
-    Timer* best = nullptr;
-    for (auto& [key, timer] : m_timers) {
-        if (timer.task != &task || !timer.pending || (filter && timer.hwnd != filter))
-            continue;
-        if (!best || timer.firedSerial < best->firedSerial)
-            best = &timer;
-    }
-    if (!best)
-        return false;
-    msg->hwnd = best->hwnd;
-    msg->message = WM_TIMER;
-    msg->wParam = best->id;
-    msg->lParam = reinterpret_cast<LPARAM>(best->proc);
-    msg->time = m_desktop.Clock().Now32();
-    if (remove)
-        best->pending = false;
-    return true;
-}
-
-bool WindowManager::HasPendingTimer(const Task& task) const
-{
-    return std::any_of(m_timers.begin(), m_timers.end(),
-        [&](const auto& entry) { return entry.second.task == &task && entry.second.pending; });
 }
 
 UINT WindowManager::RegisterMessage(LPCSTR name)
@@ -343,17 +459,18 @@ UINT WindowManager::RegisterMessage(LPCSTR name)
 void WindowManager::ForgetTask(Task& task)
 {
     std::vector<HWND> owned;
-    for (const auto& [value, w] : m_windows)
-        if (w->task == &task && !(w->parent && Find(w->parent) && Find(w->parent)->task == &task))
+    for (const auto& [value, w] : m_windows) {
+        Window* parent = ParentOf(*w);
+        if (w->task == &task && !(parent && parent->task == &task))
             owned.push_back(w->handle);
+    }
     for (HWND hwnd : owned)
         Destroy(hwnd);
-    std::erase_if(m_timers, [&](auto& entry) {
-        if (entry.second.task != &task)
-            return false;
-        m_desktop.Clock().Cancel(entry.second.event);
-        return true;
-    });
+    m_timers.KillTaskTimers(task);
+    m_hooks.RemoveTaskHooks(task);
+    m_activation.TaskEnded(task);
+    if (task.instance && task.instance->module && task.instance->module->instances.size() <= 1)
+        m_classes.ForgetModule(task.instance->module->handle);
 }
 
 } // namespace platform

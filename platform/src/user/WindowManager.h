@@ -1,10 +1,18 @@
 #pragma once
-// Window classes, windows, window timers and registered messages of the desktop; how a message
-// reaches a window procedure, directly or through another task.
+// The desktop's window system: classes, the window tree, how a message reaches a window procedure
+// (directly or through another task), and the parts that keep focus, input, geometry, painting,
+// timers and hooks.
 
-#include "kernel/Timeline.h"
-#include "platform/Messages.h"
-#include "user/ExtraBytes.h"
+#include "user/Activation.h"
+#include "user/ClassTable.h"
+#include "user/CursorTable.h"
+#include "user/HookTable.h"
+#include "user/InputRouter.h"
+#include "user/Positioner.h"
+#include "user/SystemSettings.h"
+#include "user/TimerTable.h"
+#include "user/Window.h"
+#include "user/WindowPainter.h"
 
 #include <map>
 #include <memory>
@@ -16,90 +24,91 @@ namespace platform {
 class Desktop;
 class Task;
 
-struct WindowClass {
-    std::string name; // folded for lookup
-    std::string className;
-    WNDCLASS info;
-    std::string menuName;
-    ExtraBytes extra;
-    bool global = false;
-};
-
-struct Window {
-    HWND handle;
-    WindowClass* cls = nullptr;
-    WNDPROC proc = nullptr;
-    Task* task = nullptr;
-    HWND parent;
-    HWND owner;
-    DWORD style = 0;
-    DWORD exStyle = 0;
-    WORD id = 0;
-    HINSTANCE instance;
-    std::string text;
-    ExtraBytes extra;
-    RECT rect; // in the parent's client coordinates
-    std::vector<HWND> children; // top of the z-order first
-    bool destroying = false;
-};
-
 class WindowManager {
 public:
-    explicit WindowManager(Desktop& desktop) : m_desktop(desktop) { }
+    explicit WindowManager(Desktop& desktop);
     ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    Desktop& GetDesktop() { return m_desktop; }
+    ClassTable& Classes() { return m_classes; }
+    TimerTable& Timers() { return m_timers; }
+    HookTable& Hooks() { return m_hooks; }
+    SystemSettings& Settings() { return m_settings; }
+    CursorTable& Cursors() { return m_cursors; }
+    Activation& Focus() { return m_activation; }
+    InputRouter& Input() { return m_input; }
+    Positioner& Positions() { return m_positions; }
+    WindowPainter& Painter() { return m_painter; }
 
     ATOM RegisterClass(const WNDCLASS& wc);
     bool UnregisterClass(LPCSTR name, HINSTANCE instance);
     [[nodiscard]] WindowClass* FindClass(LPCSTR name, HINSTANCE instance) const;
 
     [[nodiscard]] Window* Find(HWND hwnd) const;
-    HWND Create(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, RECT rect, HWND parent,
-        HMENU menu, HINSTANCE instance, void* param);
+    [[nodiscard]] HWND DesktopHandle() const { return m_desktopHandle; }
+    [[nodiscard]] Window& DesktopWindow() const { return *Find(m_desktopHandle); }
+    // The whole creation sequence; x and width may be CW_USEDEFAULT for an overlapped window.
+    HWND Create(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+        int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
     bool Destroy(HWND hwnd);
-    [[nodiscard]] std::vector<HWND> TopLevelWindows() const { return m_topLevel; }
 
-    // Calls the window procedure on the calling task.
+    // The tree. Top-level windows are the desktop window's children; lists run top of the z-order first.
+    [[nodiscard]] std::vector<HWND> TopLevelWindows() const { return DesktopWindow().children; }
+    [[nodiscard]] Window* ParentOf(const Window& w) const { return Find(w.parent); }
+    [[nodiscard]] bool IsTopLevel(const Window& w) const { return w.parent == m_desktopHandle; }
+    [[nodiscard]] bool IsDescendant(HWND ancestor, HWND hwnd) const; // or the window itself
+    [[nodiscard]] HWND TopLevelOf(HWND hwnd) const;
+    // The window and all its ancestors have WS_VISIBLE.
+    [[nodiscard]] bool IsShown(const Window& w) const;
+    // The deepest visible window at a screen point, not counting the windows in `skip`. A disabled
+    // window stops the search: it is the answer with `disabledToo`, its parent otherwise.
+    [[nodiscard]] Window* WindowAtPoint(POINT screen, const std::vector<HWND>& skip, bool disabledToo) const;
+    // Takes a window out of its parent's z-order and puts it back after `insertAfter` (HWND_TOP,
+    // HWND_BOTTOM, HWND_TOPMOST, HWND_NOTOPMOST or a sibling); top-most windows stay above the others.
+    void PlaceInZOrder(Window& w, HWND insertAfter);
+
+    // Coordinates: the screen position of a window's client origin, its rectangles on the screen.
+    [[nodiscard]] RECT ScreenBounds() const;
+    [[nodiscard]] POINT ClientOrigin(const Window& w) const;
+    [[nodiscard]] RECT ScreenRect(const Window& w) const;
+    [[nodiscard]] RECT ScreenClient(const Window& w) const;
+
+    // A message another task sent, handled on the window's task after the WH_CALLWNDPROC hooks.
     LRESULT CallWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // A posted message handed over by DispatchMessage: no hooks.
+    LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     // SendMessage: directly on the window's own task, through the owning task otherwise.
     LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     bool Post(Task& task, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-    UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc);
-    bool KillTimer(HWND hwnd, UINT id);
-    // The earliest pending WM_TIMER of the task for `filter` (null: any window).
-    bool TakeTimer(Task& task, HWND filter, MSG* msg, bool remove);
-    bool HasPendingTimer(const Task& task) const;
-
     UINT RegisterMessage(LPCSTR name);
 
-    // A task ends: its windows are destroyed and its timers killed.
+    // A task ends: its windows, timers and hooks go, and its module's classes with its last instance.
     void ForgetTask(Task& task);
 
 private:
-    struct Timer {
-        HWND hwnd;
-        UINT id = 0;
-        UINT elapseMs = 0;
-        TIMERPROC proc = nullptr;
-        Task* task = nullptr;
-        Timeline::EventId event = 0;
-        bool pending = false;
-        uint64_t firedSerial = 0;
-    };
-
-    void ScheduleTimer(uint64_t key, Timer& timer);
-    void KillWindowTimers(HWND hwnd);
+    [[nodiscard]] HMODULE ModuleOf(HINSTANCE instance) const;
+    LRESULT Deliver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool sameTask);
+    void SendDestroyMessages(HWND hwnd);
+    void FreeWindow(HWND hwnd);
     void Unlink(Window& w);
 
     Desktop& m_desktop;
-    std::vector<std::unique_ptr<WindowClass>> m_classes;
+    ClassTable m_classes;
     std::map<WORD, std::unique_ptr<Window>> m_windows;
-    std::vector<HWND> m_topLevel;
-    std::map<uint64_t, Timer> m_timers;
-    uint64_t m_nextTimerKey = 1;
-    uint64_t m_fireSerial = 0;
-    UINT m_nextAnonymousTimer = 1;
+    HWND m_desktopHandle;
+    WindowClass m_desktopClass;
     std::map<std::string, UINT> m_atoms;
+    TimerTable m_timers;
+    HookTable m_hooks;
+    SystemSettings m_settings;
+    CursorTable m_cursors;
+    Activation m_activation;
+    InputRouter m_input;
+    Positioner m_positions;
+    WindowPainter m_painter;
 };
 
 } // namespace platform

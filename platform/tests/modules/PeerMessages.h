@@ -13,4 +13,41 @@ constexpr UINT kPeerSendBack = WM_USER + 2;   // wParam: a test window; sends kT
 constexpr UINT kTestNested = WM_USER + 3;     // handled by the test's window
 constexpr UINT kPeerDeepest = WM_USER + 4;    // answers 7
 
+constexpr UINT kPeerSetLog = WM_USER + 5;  // lParam: a log the peer's window writes what it hears into, or 0
+constexpr UINT kPeerShow = WM_USER + 6;    // wParam: the show command for the peer's window
+constexpr UINT kPeerFocus = WM_USER + 7;   // the peer focuses its window; answers the old focus
+constexpr UINT kPeerCapture = WM_USER + 8; // wParam 1: the peer captures the mouse, 0: releases it
+
 inline PeerLog& LogOf(LPARAM lParam) { return *reinterpret_cast<PeerLog*>(lParam); }
+
+// How a window's log names a message it hears: its name, with the parameters that tell the
+// activation messages apart (the other task's handle for WM_ACTIVATEAPP); "" for messages not logged.
+inline std::string LogEntry(const char* who, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto with = [&](const char* name, bool w, bool l) {
+        std::string s = std::string(who) + " " + name;
+        if (w)
+            s += " " + std::to_string(wParam);
+        if (l)
+            s += " " + std::to_string(LOWORD(static_cast<uint64_t>(lParam)));
+        return s;
+    };
+    switch (msg) {
+    case WM_ACTIVATE:
+        return with("WM_ACTIVATE", true, false);
+    case WM_NCACTIVATE:
+        return with("WM_NCACTIVATE", true, false);
+    case WM_ACTIVATEAPP:
+        return with("WM_ACTIVATEAPP", true, true);
+    case WM_SETFOCUS:
+        return with("WM_SETFOCUS", false, false);
+    case WM_KILLFOCUS:
+        return with("WM_KILLFOCUS", false, false);
+    case WM_LBUTTONDOWN:
+        return with("WM_LBUTTONDOWN", false, false);
+    case WM_LBUTTONUP:
+        return with("WM_LBUTTONUP", false, false);
+    default:
+        return "";
+    }
+}

@@ -1,17 +1,36 @@
 // A program for tests: it reports its window to "/Report:<window>" with the registered message
-// "PeerHello", then answers the messages of PeerMessages.h.
+// "PeerHello", then answers the messages of PeerMessages.h. Its window is hidden until asked.
 
 #include "PeerMessages.h"
+#include "platform/Input.h"
 #include "platform/Tasks.h"
+#include "platform/Windows.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
+PeerLog* g_log = nullptr;
+
 LRESULT PeerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (g_log)
+        if (std::string entry = LogEntry("peer", msg, wParam, lParam); !entry.empty())
+            g_log->push_back(entry);
     switch (msg) {
+    case kPeerSetLog:
+        g_log = reinterpret_cast<PeerLog*>(lParam); // 0 stops the logging
+        return 0;
+    case kPeerShow:
+        return ShowWindow(hwnd, wParam);
+    case kPeerFocus:
+        return SetFocus(hwnd).value;
+    case kPeerCapture:
+        if (wParam)
+            return SetCapture(hwnd).value;
+        ReleaseCapture();
+        return 0;
     case kPeerReplyEarly:
         LogOf(lParam).push_back("peer replies");
         ReplyMessage(42);
@@ -27,6 +46,7 @@ LRESULT PeerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         LogOf(lParam).push_back("peer handles depth 3");
         return 7;
     case WM_DESTROY:
+        g_log = nullptr;
         PostQuitMessage(0);
         return 0;
     default:

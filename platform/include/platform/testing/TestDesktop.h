@@ -5,6 +5,8 @@
 
 #include "platform/Tasks.h"
 #include "platform/testing/MessageBoxResponder.h"
+#include "platform/testing/MidiCapture.h"
+#include "platform/testing/SoundCapture.h"
 
 #include <deque>
 #include <filesystem>
@@ -20,6 +22,9 @@ namespace platform::testing {
 
 struct TestDesktopOptions {
     uint32_t startMs = 0; // the 32-bit clock's value at the start, to test its wrap
+    int screenWidth = 800; // a fresh headless screen of this size
+    int screenHeight = 600;
+    int screenBitsPixel = 32; // below 4 the programs see a monochrome display
 };
 
 class TestDesktop {
@@ -46,12 +51,29 @@ public:
     std::filesystem::path DriveC() const { return m_root; }
     std::filesystem::path WindowsDir() const { return m_root / "WINDOWS"; }
 
+    // The capture MIDI devices and the silent sound hardware every test desktop has.
+    MidiCapture& Midi() { return *m_midi; }
+    SoundCapture& Sound() { return *m_sound; }
+
     // A module that exists only in memory with the given compiled resources.
     HINSTANCE AddMemoryModule(const char* name, std::vector<uint8_t> resources);
 
+    // User input as the display gives it, at interrupt time when virtual time reaches `atMs` since
+    // the start (at once when that has passed). Screen coordinates; VK_LBUTTON, VK_RBUTTON and
+    // VK_MBUTTON are the mouse buttons.
+    void MouseMove(uint64_t atMs, POINT screen);
+    void MouseButton(uint64_t atMs, UINT button, bool down, POINT screen);
+    void Key(uint64_t atMs, UINT virtualKey, bool down);
+    // Answers for the next GetAsyncKeyState calls of the key, used before its live state.
+    void ScriptAsyncKeyState(int virtualKey, std::vector<SHORT> answers);
+
 private:
+    void AtInterruptTime(uint64_t atMs, std::function<void()> input);
+
     std::filesystem::path m_root;
     std::unique_ptr<Desktop> m_desktop;
+    std::unique_ptr<SoundCapture> m_sound; // before the MIDI capture, which installs over it
+    std::unique_ptr<MidiCapture> m_midi;
     std::deque<int> m_answers;
     std::vector<MessageBoxCall> m_boxes;
 };

@@ -1,0 +1,29 @@
+#pragma once
+// Where the display's mouse and keyboard go: the window manager implements this and registers it.
+// Calls come at interrupt time, holding the CPU, so they must not block; positions are screen
+// pixels, keys are virtual-key codes.
+
+#include "platform/Types.h"
+
+namespace platform::display {
+
+class InputSink {
+public:
+    virtual ~InputSink() = default;
+
+    virtual void MouseMoved(POINT screen) = 0;
+    // `button` is VK_LBUTTON, VK_RBUTTON or VK_MBUTTON.
+    virtual void MouseButton(UINT button, bool down, POINT screen) = 0;
+    // `repeat` for the automatic repeats of a held key.
+    virtual void Key(UINT virtualKey, bool down, bool repeat) = 0;
+    // A typed character in the ANSI set.
+    virtual void Char(unsigned char ansi) = 0;
+    // The user closed the display's window.
+    virtual void CloseRequested() { }
+};
+
+// Registers the sink (null: input is dropped). The caller keeps it alive while registered.
+void SetInputSink(InputSink* sink);
+[[nodiscard]] InputSink* CurrentInputSink();
+
+} // namespace platform::display

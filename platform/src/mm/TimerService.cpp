@@ -1,0 +1,122 @@
+#include "mm/TimerService.h"
+
+#include "kernel/Desktop.h"
+#include "mm/MidiDevices.h"
+
+namespace platform::mm {
+
+TimerService::~TimerService() { Clear(); }
+
+namespace {
+
+bool InRange(const MmSettings& settings, UINT ms)
+{
+    return ms >= settings.timerPeriodMinMs && ms <= settings.timerPeriodMaxMs;
+}
+
+} // namespace
+
+MMRESULT TimerService::GetDevCaps(const MmSettings& settings, LPTIMECAPS caps, UINT size)
+{
+    if (settings.timerCapsFail)
+        return TIMERR_NOCANDO;
+    if (!caps || size < sizeof(TIMECAPS))
+        return TIMERR_STRUCT;
+    caps->wPeriodMin = settings.timerPeriodMinMs;
+    caps->wPeriodMax = settings.timerPeriodMaxMs;
+    return TIMERR_NOERROR;
+}
+
+MMRESULT TimerService::BeginPeriod(const MmSettings& settings, UINT periodMs)
+{
+    if (!InRange(settings, periodMs))
+        return TIMERR_NOCANDO;
+    ++m_periods[periodMs];
+    return TIMERR_NOERROR;
+}
+
+MMRESULT TimerService::EndPeriod(UINT periodMs)
+{
+    auto it = m_periods.find(periodMs);
+    if (it == m_periods.end())
+        return TIMERR_NOCANDO;
+    if (--it->second == 0)
+        m_periods.erase(it);
+    return TIMERR_NOERROR;
+}
+
+UINT TimerService::NewId()
+{
+    // Ids are 16-bit and programs keep them so; a freed id comes back only after the others.
+    for (unsigned tries = 0; tries < 0xFFFF; ++tries) {
+        m_lastId = static_cast<UINT>(m_lastId == 0xFFFF ? 1 : m_lastId + 1);
+        if (!m_events.contains(m_lastId))
+            return m_lastId;
+    }
+    return 0;
+}
+
+UINT TimerService::SetEvent(const MmSettings& settings, UINT delayMs, LPTIMECALLBACK callback, DWORD_PTR user,
+    UINT flags)
+{
+    if (!callback || !InRange(settings, delayMs))
+        return 0;
+    UINT id = NewId();
+    if (id == 0)
+        return 0;
+    uint64_t dueMs = StampNowMs() + delayMs;
+    bool periodic = (flags & TIME_PERIODIC) != 0;
+    auto& event = m_events.emplace(id, Event { delayMs, callback, user, periodic, dueMs }).first->second;
+    Arm(id, event);
+    return id;
+}
+
+void TimerService::Arm(UINT id, Event& event)
+{
+    event.pending = Desktop::Current()->ScheduleInterrupt(event.dueMs, [this, id] { Fire(id); });
+}
+
+MMRESULT TimerService::KillEvent(UINT id)
+{
+    auto it = m_events.find(id);
+    if (it == m_events.end())
+        return TIMERR_NOCANDO;
+    // Callbacks run holding the CPU, so none is half done unless this is it; the pending one goes.
+    if (it->second.pending)
+        Desktop::Current()->Clock().Cancel(it->second.pending);
+    m_events.erase(it);
+    return TIMERR_NOERROR;
+}
+
+void TimerService::Fire(UINT id)
+{
+    auto it = m_events.find(id);
+    if (it == m_events.end())
+        return;
+    Event event = it->second;
+    if (event.periodic)
+        it->second.pending = 0;
+    else
+        m_events.erase(it);
+    event.callback(id, 0, event.user, 0, 0);
+    if (!event.periodic)
+        return;
+    // The callback may have killed its own event; a late tick does not shift the ones after it.
+    it = m_events.find(id);
+    if (it == m_events.end() || it->second.pending)
+        return;
+    it->second.dueMs += it->second.periodMs;
+    Arm(id, it->second);
+}
+
+void TimerService::Clear()
+{
+    if (Desktop* desktop = Desktop::Current())
+        for (const auto& [id, event] : m_events)
+            if (event.pending)
+                desktop->Clock().Cancel(event.pending);
+    m_events.clear();
+    m_periods.clear();
+}
+
+} // namespace platform::mm

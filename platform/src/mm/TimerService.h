@@ -1,0 +1,49 @@
+#pragma once
+// The multimedia timer: its period range, the periods programs asked for and its events, each a
+// callback at interrupt time after a delay or every period. Touched only by the CPU's holder.
+
+#include "kernel/Timeline.h"
+#include "mm/MmSettings.h"
+#include "platform/Multimedia.h"
+
+#include <map>
+
+namespace platform::mm {
+
+class TimerService {
+public:
+    TimerService() = default;
+    ~TimerService();
+    TimerService(const TimerService&) = delete;
+    TimerService& operator=(const TimerService&) = delete;
+
+    // The period range is the settings'.
+    [[nodiscard]] static MMRESULT GetDevCaps(const MmSettings& settings, LPTIMECAPS caps, UINT size);
+    [[nodiscard]] MMRESULT BeginPeriod(const MmSettings& settings, UINT periodMs);
+    [[nodiscard]] MMRESULT EndPeriod(UINT periodMs);
+    [[nodiscard]] UINT SetEvent(const MmSettings& settings, UINT delayMs, LPTIMECALLBACK callback, DWORD_PTR user,
+        UINT flags);
+    [[nodiscard]] MMRESULT KillEvent(UINT id);
+    // Kills every event and forgets every period.
+    void Clear();
+
+private:
+    struct Event {
+        UINT periodMs;
+        LPTIMECALLBACK callback;
+        DWORD_PTR user;
+        bool periodic;
+        uint64_t dueMs;
+        Timeline::EventId pending = 0; // 0 while its callback runs
+    };
+
+    [[nodiscard]] UINT NewId();
+    void Arm(UINT id, Event& event);
+    void Fire(UINT id);
+
+    std::map<UINT, Event> m_events;
+    std::map<UINT, unsigned> m_periods; // period -> how often begun
+    UINT m_lastId = 0;
+};
+
+} // namespace platform::mm

@@ -1,0 +1,70 @@
+#pragma once
+// The wave output devices and the handles programs hold on them: the logic behind the waveOut
+// calls. A written buffer is done when it would have finished playing on the desktop clock, which
+// on virtual time is simply that time. Touched only by the CPU's holder.
+
+#include "kernel/Timeline.h"
+#include "mm/ClientCallback.h"
+#include "mm/DeviceVolume.h"
+#include "mm/WaveOutPort.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace platform::mm {
+
+class WaveDevices {
+public:
+    WaveDevices() = default;
+    ~WaveDevices();
+    WaveDevices(const WaveDevices&) = delete;
+    WaveDevices& operator=(const WaveDevices&) = delete;
+
+    void Install(std::vector<std::unique_ptr<WaveOutPort>> ports);
+    [[nodiscard]] bool Installed() const { return m_installed; }
+    void Clear();
+
+    [[nodiscard]] UINT Count() const { return static_cast<UINT>(m_devices.size()); }
+    [[nodiscard]] MMRESULT Caps(UINT deviceId, LPWAVEOUTCAPS caps, UINT size) const;
+    [[nodiscard]] MMRESULT Open(LPHWAVEOUT handle, UINT deviceId, const WAVEFORMAT* format,
+        const ClientCallback& callback, DWORD flags);
+    [[nodiscard]] MMRESULT Close(HWAVEOUT handle);
+    [[nodiscard]] MMRESULT Prepare(HWAVEOUT handle, LPWAVEHDR header, UINT size, bool prepare);
+    [[nodiscard]] MMRESULT Write(HWAVEOUT handle, LPWAVEHDR header, UINT size);
+    [[nodiscard]] MMRESULT Reset(HWAVEOUT handle);
+    [[nodiscard]] MMRESULT GetVolume(UINT deviceId, LPDWORD volume) const;
+    [[nodiscard]] MMRESULT SetVolume(UINT deviceId, DWORD volume);
+
+    // The format a WAVEFORMAT describes, when the devices can play it.
+    [[nodiscard]] static std::optional<PcmFormat> ReadFormat(const WAVEFORMAT* format);
+
+private:
+    struct Device {
+        explicit Device(std::unique_ptr<WaveOutPort> p);
+        std::unique_ptr<WaveOutPort> port;
+        DeviceVolume volume;
+    };
+    struct Queued {
+        LPWAVEHDR header;
+        Timeline::EventId doneEvent;
+    };
+    struct OpenWave {
+        UINT deviceId;
+        ClientCallback callback;
+        PcmFormat format;
+        uint64_t playEndUs = 0; // when what is queued will have played, desktop clock
+        std::deque<Queued> queue;
+    };
+
+    [[nodiscard]] OpenWave* Find(HWAVEOUT handle);
+    void Done(HWAVEOUT handle);
+    static void MarkDone(LPWAVEHDR header);
+
+    bool m_installed = false;
+    std::vector<std::unique_ptr<Device>> m_devices;
+    std::map<HWAVEOUT, OpenWave> m_open;
+};
+
+} // namespace platform::mm

@@ -1,0 +1,75 @@
+#pragma once
+// The sequencer's numbered settings in KESMO.INI: each number names a section and a key, and the
+// accessors read and write a setting as an integer, a string, a window placement or an indexed key.
+// The store has no defaults of its own: every reader takes the caller's.
+
+#include "platform/Types.h"
+
+using Setting = UINT;
+
+inline constexpr Setting CFG_FILE1 = 0; // CFG_FILE1 + i for the recent files 1 to 4
+inline constexpr Setting CFG_FILE2 = 1;
+inline constexpr Setting CFG_FILE3 = 2;
+inline constexpr Setting CFG_FILE4 = 3;
+inline constexpr Setting CFG_METRONOME = 4;
+inline constexpr Setting CFG_SAVE_SETTINGS = 5;
+inline constexpr Setting CFG_FILE_PATH = 6;
+inline constexpr Setting CFG_MS_PER_CLOCK = 7;
+inline constexpr Setting CFG_SYNC_OUT_PORT = 8;
+inline constexpr Setting CFG_MAX_TRACKS = 9;
+inline constexpr Setting CFG_MIDI_IN = 10;
+inline constexpr Setting CFG_WRITE_MUTED_TRACKS = 11;
+inline constexpr Setting CFG_MIDI_IS_WAVE = 12;
+inline constexpr Setting CFG_MAIN_WINDOW = 13;
+inline constexpr Setting CFG_PPQ = 14;
+inline constexpr Setting CFG_MIDI_THRU = 15;
+inline constexpr Setting CFG_DEF_PORT = 16;
+inline constexpr Setting CFG_DEF_CHAN = 17;
+inline constexpr Setting CFG_DEF_FOLLOW_TRACK = 18;
+inline constexpr Setting CFG_THRU_POOL_SIZE = 19;
+inline constexpr Setting CFG_DDUR = 20;
+inline constexpr Setting CFG_UDUR = 21;
+inline constexpr Setting CFG_D_N_A = 22;
+inline constexpr Setting CFG_ONE_LINE_HELP = 23;
+inline constexpr Setting CFG_DISABLE = 24;
+inline constexpr Setting kSettingCount = 25;
+
+// A window's placement as ten 16-bit words behind a length word, in the order the "Main" key
+// stores them.
+struct WindowPlacementRecord {
+    WORD length = 0; // 22 once read
+    int16_t flags = 0;
+    int16_t showCommand = 0;
+    int16_t minimizedX = 0;
+    int16_t minimizedY = 0;
+    int16_t maximizedX = 0;
+    int16_t maximizedY = 0;
+    int16_t normalLeft = 0;
+    int16_t normalTop = 0;
+    int16_t normalRight = 0;
+    int16_t normalBottom = 0;
+};
+
+inline constexpr WORD kWindowPlacementLength = 22;
+
+// "KESMO.INI" for every setting.
+[[nodiscard]] LPCSTR SettingsFile(Setting setting);
+// The section that holds the setting's key.
+[[nodiscard]] LPCSTR SettingSection(Setting setting);
+
+// The key as a 16-bit number, or the default cast to 16 bits when it is missing (-1 gives 0xFFFF).
+[[nodiscard]] UINT ReadSettingInt(Setting setting, int defaultValue);
+void WriteSettingInt(Setting setting, int value);
+
+// Copies at most size - 1 characters; returns the count copied.
+int ReadSettingString(Setting setting, LPCSTR defaultValue, LPSTR buffer, int size);
+void WriteSettingString(Setting setting, LPCSTR text);
+
+// TRUE with the record filled (missing numbers read as 0); FALSE, the record untouched, when the
+// key is missing or empty.
+[[nodiscard]] BOOL ReadSettingList(Setting setting, WindowPlacementRecord& placement);
+void WriteSettingList(Setting setting, const WindowPlacementRecord& placement);
+
+// The key is the setting's key followed by the index in decimal ("disable11534").
+int ReadIndexedSetting(Setting setting, int index, LPCSTR defaultValue, LPSTR buffer, int size);
+void WriteIndexedSetting(Setting setting, int index, LPCSTR text);

@@ -1,0 +1,69 @@
+#pragma once
+// Reads a Standard MIDI File through a BufReader: the header, the track chunks and their events, with
+// every delta rescaled to the song's resolution. What an event means is left to OnMeta and OnChannel,
+// which here only step over it.
+//
+// Bytes are counted against the lengths the file declares, but never read past the end of the file:
+// an event that needs bytes the file does not have ends the reading with READ_BAD_CHUNK.
+
+#include "sequencer/songfile/BufReader.h"
+
+#include <cstdint>
+
+class SmfReader {
+public:
+    SmfReader(BufReader& reader, uint16_t songPpq);
+    virtual ~SmfReader() = default;
+    SmfReader(const SmfReader&) = delete;
+    SmfReader& operator=(const SmfReader&) = delete;
+
+    // READ_FAILED when the reader is not open; else the header and each announced track chunk, up to
+    // the first result that is not READ_OK.
+    [[nodiscard]] uint16_t ReadFile();
+    // READ_BAD_CHUNK unless the file starts with a usable "MThd" chunk.
+    [[nodiscard]] uint16_t ReadHeader();
+    // READ_BAD_CHUNK unless the chunk is a whole "MTrk" chunk; else the first failing event's result.
+    [[nodiscard]] virtual uint16_t ReadTrack();
+    [[nodiscard]] uint16_t ReadEvent();
+
+    [[nodiscard]] uint16_t Format() const { return m_format; }
+    [[nodiscard]] uint16_t ChunkCount() const { return m_chunks; }
+    [[nodiscard]] uint16_t Division() const { return m_division; }
+
+    // The last clock an event may have: clocks from here up are the lists' "never" and "end" marks.
+    static constexpr uint32_t kLastClock = 0x7FFFFFFE;
+    static constexpr uint16_t kTextLimit = 255;
+
+protected:
+    // Handle one meta event of the type, or a system-exclusive block (0xF0, 0xF7) or other system
+    // byte; the reader stands at its variable-length length.
+    [[nodiscard]] virtual uint16_t OnMeta(uint8_t type);
+    // Handle one channel message of the running status whose first data byte has been read.
+    [[nodiscard]] virtual uint16_t OnChannel(uint8_t firstData);
+
+    // The next byte, counted in the chunk; 0 past the end of the file, which ends the reading.
+    [[nodiscard]] uint8_t GetByte();
+    [[nodiscard]] uint16_t GetBE16();
+    [[nodiscard]] uint32_t GetBE32();
+    [[nodiscard]] uint32_t GetVarLen();
+    void SkipBytes(uint32_t count);
+    // Reads a text of the length into the text buffer, keeping at most kTextLimit characters.
+    void GetText(uint32_t length);
+    [[nodiscard]] static bool HasSecondDataByte(uint8_t status) { return (status & 0xE0u) != 0xC0u; }
+
+    [[nodiscard]] bool PastEnd() const { return m_pastEnd; }
+
+    uint16_t m_format = 0;
+    uint16_t m_chunks = 0;
+    uint16_t m_division = 0;
+    uint32_t m_count = 0; // bytes consumed in the current chunk
+    uint16_t m_runningStatus = 0;
+    uint32_t m_clock = 0; // of the current event, in the song's clocks
+    char m_text[kTextLimit + 1] = {};
+    BufReader& m_reader;
+    uint32_t m_remainder = 0; // of the rescaling, carried from event to event within a chunk
+    uint16_t m_songPpq;
+
+private:
+    bool m_pastEnd = false;
+};

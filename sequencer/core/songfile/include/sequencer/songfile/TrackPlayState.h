@@ -1,0 +1,76 @@
+#pragma once
+// The play state of one track: a cursor on its events, the next event prepared for output with the
+// track's channel and transpose applied, and the note-offs its sounding notes still owe, in due
+// order. The song writer walks a track through it, so notes come out with their note-offs in time
+// order as they would play.
+
+#include "sequencer/core/EngineHeapObject.h"
+
+#include "engine/EventCursor.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct PendingNoteOff {
+    uint8_t velocity = 0;
+    uint32_t due = 0; // clocks
+    uint8_t note = 0; // after transposition
+    uint8_t status = 0; // 0x80 to 0x8F
+    uint8_t port = 0;
+    int16_t next = -1; // next slot in due order; -1 ends the chain
+};
+#pragma pack(pop)
+
+inline constexpr uint16_t kPendingSlots = 255;
+inline constexpr uint32_t kExhausted = 0xFFFFFFFF; // time of the next event once the list is used up
+inline constexpr uint8_t kKeepChannel = 255;
+inline constexpr uint8_t kOverflowed = 2;
+
+// A note plus a transpose folded into 0 to 127 by whole octaves.
+[[nodiscard]] uint8_t FoldNote(int note);
+
+class TrackPlayState : public EngineHeapObject {
+public:
+    // Null when memory is short.
+    [[nodiscard]] static TrackPlayState* Create();
+    // Releases the list with notice when the cursor still holds it.
+    ~TrackPlayState();
+    TrackPlayState(const TrackPlayState&) = delete;
+    TrackPlayState& operator=(const TrackPlayState&) = delete;
+
+    // Holds the list under a shared lock and loads the event at the clock (channel applied, no
+    // transposition, no note-off: ScheduleNoteOff does that). A null list, or one that is locked for
+    // writing, leaves the state exhausted.
+    void Attach(EventList* list, uint32_t clock);
+    // Steps on to the following event and prepares it, scheduling the note-off of a note-on.
+    void LoadNext();
+    // For a note-on as the next event: transposes it and schedules its note-off at its end (a
+    // duration of 0 counts as 1). When every slot is taken the note-off is dropped and the overflow
+    // flag set.
+    void ScheduleNoteOff();
+
+    [[nodiscard]] bool HasPending() const { return head >= 0; }
+    [[nodiscard]] const PendingNoteOff& Head() const { return slots[head]; }
+    // Unlinks the earliest note-off and gives its slot back.
+    void DropHead();
+
+    uint8_t overflow = 0;
+    PendingNoteOff slots[kPendingSlots];
+    int16_t* freeStack = nullptr;
+    uint16_t stackCapacity = kPendingSlots;
+    uint16_t stackCount = 0;
+    EventCursor cursor;
+    EventList* list = nullptr;
+    int16_t head = -1;
+    TimedEvent next;
+    int16_t transpose = 0;
+    uint16_t port = 0;
+    uint8_t channel = kKeepChannel;
+
+private:
+    TrackPlayState() = default;
+    void LoadEventUnderCursor();
+    [[nodiscard]] int16_t PopFreeSlot();
+    void PushFreeSlot(int16_t slot);
+    void LinkPending(int16_t slot);
+};

@@ -1,0 +1,158 @@
+#include "sequencer/songfile/SmfReader.h"
+
+#include "sequencer/songfile/SongFileCodes.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kHeaderBytes = 6;
+
+} // namespace
+
+SmfReader::SmfReader(BufReader& reader, uint16_t songPpq)
+    : m_reader(reader)
+    , m_songPpq(songPpq)
+{
+}
+
+uint8_t SmfReader::GetByte()
+{
+    ++m_count;
+    uint8_t byte = 0;
+    if (!m_reader.ReadByte(byte))
+        m_pastEnd = true;
+    return byte;
+}
+
+uint16_t SmfReader::GetBE16()
+{
+    const uint8_t high = GetByte();
+    return static_cast<uint16_t>(high << 8 | GetByte());
+}
+
+uint32_t SmfReader::GetBE32()
+{
+    const uint16_t high = GetBE16();
+    return static_cast<uint32_t>(high) << 16 | GetBE16();
+}
+
+uint32_t SmfReader::GetVarLen()
+{
+    // Any number of bytes is taken; the value keeps its low 32 bits. The end of the file reads as 0,
+    // which ends the quantity.
+    uint32_t value = 0;
+    uint8_t byte = 0;
+    do {
+        byte = GetByte();
+        value = value << 7 | (byte & 0x7Fu);
+    } while ((byte & 0x80u) != 0);
+    return value;
+}
+
+void SmfReader::SkipBytes(uint32_t count)
+{
+    m_count += count;
+    if (!m_reader.Skip(count))
+        m_pastEnd = true;
+}
+
+void SmfReader::GetText(uint32_t length)
+{
+    const uint32_t kept = length < kTextLimit ? length : kTextLimit;
+    for (uint32_t i = 0; i < kept; ++i)
+        m_text[i] = static_cast<char>(GetByte());
+    m_text[kept] = '\0';
+    SkipBytes(length - kept);
+}
+
+uint16_t SmfReader::ReadFile()
+{
+    if (!m_reader.IsOpen())
+        return READ_FAILED;
+    uint16_t result = ReadHeader();
+    for (uint16_t chunk = 0; result == READ_OK && chunk < m_chunks; ++chunk)
+        result = ReadTrack();
+    return result;
+}
+
+uint16_t SmfReader::ReadHeader()
+{
+    m_count = 0;
+    char id[4];
+    for (char& c : id)
+        c = static_cast<char>(GetByte());
+    if (std::memcmp(id, "MThd", sizeof id) != 0)
+        return READ_BAD_CHUNK;
+    const uint32_t length = GetBE32();
+    m_format = GetBE16();
+    m_chunks = GetBE16();
+    // A division with its top bit set is taken as a plain number of clocks, not a time code.
+    m_division = GetBE16();
+    // A header too short for its own fields, or a division of 0 that no delta can be rescaled from,
+    // is not a header of a file this reader can place in time.
+    if (length < kHeaderBytes || m_division == 0)
+        return READ_BAD_CHUNK;
+    SkipBytes(length - kHeaderBytes);
+    return m_pastEnd ? READ_BAD_CHUNK : READ_OK;
+}
+
+uint16_t SmfReader::ReadTrack()
+{
+    char id[4];
+    for (char& c : id)
+        c = static_cast<char>(GetByte());
+    if (m_pastEnd || std::memcmp(id, "MTrk", sizeof id) != 0)
+        return READ_BAD_CHUNK;
+    const uint32_t length = GetBE32();
+    if (m_pastEnd)
+        return READ_BAD_CHUNK;
+    m_count = 0;
+    m_clock = 0;
+    m_remainder = 0;
+    m_runningStatus = 0;
+    uint16_t result = READ_OK;
+    while (result == READ_OK && m_count < length) {
+        result = ReadEvent();
+        if (m_pastEnd)
+            return READ_BAD_CHUNK;
+    }
+    return result;
+}
+
+uint16_t SmfReader::ReadEvent()
+{
+    uint32_t delta = GetVarLen();
+    uint8_t byte = GetByte();
+    if (m_division != m_songPpq && delta != 0) {
+        const uint32_t scaled = m_remainder + delta * m_songPpq;
+        delta = scaled / m_division;
+        m_remainder = scaled % m_division;
+    }
+    if (delta > kLastClock - m_clock)
+        return READ_BAD_CHUNK;
+    m_clock += delta;
+    if ((byte >= 0x80 && byte <= 0xEF) || byte == kStatusMeta) {
+        m_runningStatus = byte;
+        byte = GetByte();
+    }
+    if (m_runningStatus == kStatusMeta || byte >= 0xF0)
+        return OnMeta(byte);
+    // A data byte with no status before it in the chunk belongs to no message.
+    if (m_runningStatus == 0)
+        return READ_BAD_CHUNK;
+    return OnChannel(byte);
+}
+
+uint16_t SmfReader::OnMeta(uint8_t)
+{
+    SkipBytes(GetVarLen());
+    return READ_OK;
+}
+
+uint16_t SmfReader::OnChannel(uint8_t)
+{
+    if (HasSecondDataByte(static_cast<uint8_t>(m_runningStatus)))
+        static_cast<void>(GetByte());
+    return READ_OK;
+}
