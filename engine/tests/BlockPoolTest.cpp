@@ -52,8 +52,9 @@ protected:
     std::optional<EngineClient> m_client; // made once the engine is loaded
 };
 
-const LPARAM kPoolDry = MAKELPARAM(0xFFFF, 0xFFFF);
-const LPARAM kRefillFailed = MAKELPARAM(0, 0xFFFF);
+// The Stop command's lParams as numbers.
+constexpr LPARAM kPoolDry = 0xFFFFFFFF;
+constexpr LPARAM kRefillFailed = 0xFFFF0000;
 
 TEST_F(BlockPoolTest, ATakeAtWindowTimeRefillsFirst)
 {

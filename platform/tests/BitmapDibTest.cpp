@@ -29,6 +29,7 @@ Dib MakeDib(int width, int height, int bitCount, const std::vector<COLORREF>& co
     h.biWidth = width;
     h.biHeight = height;
     h.biBitCount = static_cast<WORD>(bitCount);
+    h.biClrUsed = static_cast<DWORD>(colors.size());
     Dib dib;
     dib.bytes.resize(sizeof h);
     std::memcpy(dib.bytes.data(), &h, sizeof h);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using gdi_test::GdiCanvas;
 
 namespace {
@@ -140,6 +142,47 @@ TEST_F(GdiObjectTest, StandardIconsLoadOnceAndDrawThroughTheirMask)
     EXPECT_LT(canvas.Count(kGreen), 40 * 40 - 200) << "the balloon covers much of it";
     EXPECT_TRUE(DestroyIcon(question)) << "a loaded icon stays usable";
     EXPECT_TRUE(DrawIcon(canvas.Dc(), 0, 0, question));
+}
+
+// A module resource table: an RT_GROUP_ICON "APP" naming one 32x32 two-colour RT_ICON image, number 1,
+// whose image is white on its top row and whose mask lets the screen through on its left half.
+std::vector<uint8_t> IconResources()
+{
+    std::vector<uint8_t> image(40, 0);
+    const uint8_t header[] = { 40, 0, 0, 0, 32, 0, 0, 0, 64, 0, 0, 0, 1, 0, 1, 0 };
+    std::copy(std::begin(header), std::end(header), image.begin());
+    image.insert(image.end(), { 0, 0, 0, 0, 255, 255, 255, 0 });
+    for (int row = 0; row < 32; ++row) // image rows, bottom up
+        image.insert(image.end(), 4, row == 31 ? 0xFF : 0x00);
+    for (int row = 0; row < 32; ++row) // mask rows
+        image.insert(image.end(), { 0xFF, 0xFF, 0x00, 0x00 });
+    const std::vector<uint8_t> group = { 0, 0, 1, 0, 1, 0, 32, 32, 2, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0 };
+    std::vector<uint8_t> table;
+    auto add = [&table](std::initializer_list<uint8_t> typeAndName, const std::vector<uint8_t>& data) {
+        table.insert(table.end(), typeAndName);
+        table.insert(table.end(), { 0x30, 0x10 });
+        const auto size = static_cast<uint32_t>(data.size());
+        for (int i = 0; i < 4; ++i)
+            table.push_back(static_cast<uint8_t>(size >> (8 * i)));
+        table.insert(table.end(), data.begin(), data.end());
+    };
+    add({ 0xFF, 0x03, 0x00, 0xFF, 0x01, 0x00 }, image);
+    add({ 0xFF, 0x0E, 0x00, 'A', 'P', 'P', 0 }, group);
+    return table;
+}
+
+TEST_F(GdiObjectTest, IconsLoadFromTheModulesIconGroup)
+{
+    HINSTANCE module = m_desktop.AddMemoryModule("ICONS", IconResources());
+    HICON icon = LoadIcon(module, "APP");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(LoadIcon(module, "app"), icon) << "names ignore case";
+    EXPECT_FALSE(LoadIcon(module, "NONE"));
+    GdiCanvas canvas(32, 32, kRed);
+    DrawIcon(canvas.Dc(), 0, 0, icon);
+    EXPECT_EQ(canvas.At(0, 5), kRed) << "masked: the screen shows";
+    EXPECT_EQ(canvas.At(20, 0), kWhite) << "the image's top row";
+    EXPECT_EQ(canvas.At(20, 5), 0u);
 }
 
 TEST_F(GdiObjectTest, CreatedIconsTakePackedMaskAndImage)

@@ -251,6 +251,7 @@ struct AnyGdiObject {
     }
     constexpr explicit operator bool() const { return value != 0; }
     constexpr bool operator!() const { return value == 0; }
+    friend constexpr bool operator==(AnyGdiObject a, std::nullptr_t) { return a.value == 0; }
 };
 
 // A stock object: never deleted, and selecting it is always allowed.

@@ -4,6 +4,7 @@
 #include "gdi/GdiState.h"
 #include "gdi/Painter.h"
 #include "gdi/StandardIcons.h"
+#include "kernel/files/AsciiCase.h"
 #include "platform/Resources.h"
 
 #include <cstdio>
@@ -88,9 +89,15 @@ std::optional<IconObject> LoadModuleIcon(HINSTANCE instance, LPCSTR name, std::s
     return icon;
 }
 
+// Resource names compare ignoring case, and "#12" names number 12.
 std::string NameKey(LPCSTR name)
 {
-    return IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) : std::string(name);
+    if (IS_INTRESOURCE(name))
+        return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+    std::string key(name);
+    for (char& c : key)
+        c = platform::UpperAscii(c);
+    return key;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "mm/DesktopEpoch.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,9 @@ constexpr Uint16 kFrames = 256;
 // times are set anew.
 constexpr double kResyncMs = 15.0;
 
+// The sound library's own complaints while SDL looks for a device; the outcome is said once here.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) { }
+
 double MsSince(std::chrono::steady_clock::time_point epoch)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - epoch).count();
@@ -27,6 +31,7 @@ double MsSince(std::chrono::steady_clock::time_point epoch)
 
 std::unique_ptr<AudioOutput> AudioOutput::Open(std::string& error)
 {
+    snd_lib_error_set_handler(&QuietAlsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

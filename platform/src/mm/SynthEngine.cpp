@@ -16,6 +16,7 @@ constexpr size_t kBlockFrames = 64;
 constexpr double kGain = 0.5;
 constexpr int kChannels = 16;
 constexpr int kSustainPedal = 64;
+constexpr size_t kQueueRoom = 4096;
 
 void QuietFluidLogs()
 {
@@ -100,7 +101,8 @@ SynthEngine::SynthEngine(std::unique_ptr<Native> native)
     , m_block(2 * kBlockFrames)
     , m_blockUsed(kBlockFrames)
 {
-    m_queued.reserve(1024);
+    m_queued.reserve(kQueueRoom);
+    m_taking.reserve(kQueueRoom);
 }
 
 SynthEngine::~SynthEngine() = default;
@@ -109,14 +111,24 @@ void SynthEngine::Queue(std::span<const uint8_t> message, std::optional<double> 
 {
     if (message.empty())
         return;
+    Event event;
+    event.playMs = playMs;
+    if (message.size() <= event.shortBytes.size()) {
+        std::copy(message.begin(), message.end(), event.shortBytes.begin());
+        event.shortLength = message.size();
+    } else {
+        event.longBytes.assign(message.begin(), message.end());
+    }
     std::lock_guard lock(m_queueMutex);
-    m_queued.push_back(Event { Event::Kind::Message, playMs, { message.begin(), message.end() } });
+    m_queued.push_back(std::move(event));
 }
 
 void SynthEngine::Reset()
 {
+    Event event;
+    event.kind = Event::Kind::Reset;
     std::lock_guard lock(m_queueMutex);
-    m_queued.push_back(Event { Event::Kind::Reset, std::nullopt, {} });
+    m_queued.push_back(std::move(event));
 }
 
 void SynthEngine::SetVolume(uint32_t volume)
@@ -127,13 +139,12 @@ void SynthEngine::SetVolume(uint32_t volume)
 
 void SynthEngine::TakeQueued()
 {
-    std::vector<Event> taken;
     {
+        // Both vectors keep their room, so neither side allocates once they have grown.
         std::lock_guard lock(m_queueMutex);
-        taken.swap(m_queued);
-        m_queued.reserve(taken.capacity());
+        m_taking.swap(m_queued);
     }
-    for (Event& event : taken) {
+    for (Event& event : m_taking) {
         if (event.kind == Event::Kind::Reset) {
             m_timed.clear();
             m_now.clear();
@@ -148,6 +159,7 @@ void SynthEngine::TakeQueued()
             m_timed.emplace_hint(m_timed.end(), m_timed.rbegin()->first, std::move(event));
         }
     }
+    m_taking.clear();
 }
 
 void SynthEngine::Apply(const Event& event)
@@ -160,7 +172,7 @@ void SynthEngine::Apply(const Event& event)
         }
         return;
     }
-    const std::vector<uint8_t>& b = event.bytes;
+    std::span<const uint8_t> b = event.Bytes();
     uint8_t status = b[0];
     if (status == 0xF0) {
         size_t length = b.size() - 1;

@@ -6,6 +6,7 @@
 
 #include "mm/AudioSource.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -43,11 +44,19 @@ public:
 
 private:
     struct Native;
+    // A short message lives inline, so sending one at interrupt time allocates nothing.
     struct Event {
         enum class Kind { Message, Reset };
         Kind kind = Kind::Message;
         std::optional<double> playMs;
-        std::vector<uint8_t> bytes;
+        std::array<uint8_t, 3> shortBytes {};
+        size_t shortLength = 0;
+        std::vector<uint8_t> longBytes;
+
+        std::span<const uint8_t> Bytes() const
+        {
+            return shortLength ? std::span<const uint8_t>(shortBytes.data(), shortLength) : std::span(longBytes);
+        }
     };
 
     explicit SynthEngine(std::unique_ptr<Native> native);
@@ -58,6 +67,7 @@ private:
     std::unique_ptr<Native> m_native;
     std::mutex m_queueMutex;
     std::vector<Event> m_queued;             // producer side, under the mutex
+    std::vector<Event> m_taking;             // render side: what was taken from the queue
     std::deque<Event> m_now;                 // render side: as soon as possible, in order
     std::multimap<double, Event> m_timed;    // render side: by play time, equal times in order
     std::vector<float> m_block;              // the block being handed out

@@ -3,6 +3,7 @@
 
 #include "SongHost.h"
 
+#include "sequencer/songfile/SongFileCodes.h"
 #include "sequencer/songfile/SongWriter.h"
 
 #include <cstddef>
