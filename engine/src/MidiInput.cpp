@@ -1,21 +1,62 @@
-// The MIDI input side of the engine: the handler behind the input entry, the pairing of note-offs in a
-// recording, and the input handles' positions. Recording and thru build on the first two; until they
-// exist no input is recorded or echoed, so those return at once.
+// The handler behind the MIDI input entry: channel messages are recorded into a running recording's
+// take and echoed to the thru port; an input error suspends the handler until the main window has
+// restarted the input.
 
 #include "EngineApi.h"
 
 #include "EngineState.h"
+#include "Recording.h"
+#include "Thru.h"
+#include "engine/EngineClient.h"
+#include "platform/Messages.h"
+#include "platform/Multimedia.h"
+#include "sequencer/core/MetronomeConfig.h"
+#include "sequencer/core/ThruConfig.h"
 
 using namespace engine;
 
-extern "C" void EngMidiInProc(HDRVR, UINT, ULONG_PTR, ULONG_PTR, ULONG_PTR)
+namespace {
+
+void HandleData(EngineShared& shared, uint32_t message)
 {
+    const auto status = static_cast<uint8_t>(message);
+    const auto data1 = static_cast<uint8_t>(message >> 8);
+    const auto data2 = static_cast<uint8_t>(message >> 16);
+    if (status >= 0xF0)
+        return; // system messages are neither recorded nor echoed
+    shared.engLastInTime = GetTickCount();
+    const Song* song = shared.engSong;
+    if (song && (song->transport.flags & TS_RECORDING) && shared.engRecordBuffer && shared.engRecordSong)
+        RecordMessage(*shared.engRecordBuffer, shared.engRecordSong->transport.clock, status, data1, data2);
+    // Running-status data bytes are no message of their own to echo.
+    EngineClient* client = Client();
+    if (status < 0x80 || !shared.engOutPorts || !client || !client->song.metronome)
+        return;
+    ThruConfig* thru = client->song.metronome->thru;
+    if (thru && thru->enabled)
+        EchoThru(shared, *thru, status, data1, data2);
 }
 
-// No recording holds a pending note.
-extern "C" int16_t EngPairNoteOff(RecordBuffer*, const uint8_t*)
+void ReportInputError(EngineShared& shared, HDRVR input, UINT message)
 {
-    return 0;
+    ++shared.engMidiInSuspend;
+    if (const EngineClient* client = Client())
+        PostMessage(client->mainWindow, message, EngMidiInIndex(HMIDIIN(input.value)), 0);
+}
+
+} // namespace
+
+extern "C" void EngMidiInProc(HDRVR input, UINT message, ULONG_PTR, ULONG_PTR param1, ULONG_PTR)
+{
+    EngineShared& shared = g_shared;
+    if (shared.engMidiInSuspend)
+        return;
+    ++shared.engInCallback;
+    if (message == MM_MIM_DATA)
+        HandleData(shared, static_cast<uint32_t>(param1));
+    else if (message == MM_MIM_ERROR || message == MM_MIM_LONGERROR)
+        ReportInputError(shared, input, message);
+    --shared.engInCallback;
 }
 
 extern "C" uint16_t EngMidiInIndex(HMIDIIN input)

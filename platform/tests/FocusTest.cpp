@@ -19,17 +19,7 @@ protected:
     // Starts TESTPEER, whose window then logs into the same log as the test's windows.
     HWND StartPeer()
     {
-        UINT hello = RegisterWindowMessage("PeerHello");
-        HWND reporter = m_log.Create("reporter", WS_POPUP, RECT { 0, 0, 1, 1 });
-        m_log.SetHandler([this, hello](HWND, UINT msg, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-            if (msg == hello)
-                m_peer = HWND(static_cast<WORD>(lParam));
-            return std::nullopt;
-        });
-        std::string command = "testpeer.exe /Report:" + std::to_string(reporter.value);
-        EXPECT_GE(WinExec(command.c_str(), SW_HIDE), 32u);
-        EXPECT_TRUE(IsWindow(m_peer));
-        m_log.SetHandler({});
+        m_peer = m_log.StartPeer();
         SendMessage(m_peer, kPeerSetLog, 0, reinterpret_cast<LPARAM>(&m_log.Entries()));
         return m_peer;
     }

@@ -83,18 +83,10 @@ TEST_F(HookTest, CallWndProcHookMaySubclassTheWindowBeingCreated)
 
 TEST_F(HookTest, HookOfAnotherTaskSeesTheMessagesSentToThatTask)
 {
-    HWND reporter = m_log.Create("reporter", WS_POPUP, RECT { 0, 0, 1, 1 });
-    UINT hello = RegisterWindowMessage("PeerHello");
-    HWND peer;
-    m_log.SetHandler([&](HWND, UINT msg, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-        if (msg == hello)
-            peer = HWND(static_cast<WORD>(lParam));
-        return std::nullopt;
-    });
-    std::string command = "testpeer.exe /Report:" + std::to_string(reporter.value);
-    ASSERT_GE(WinExec(command.c_str(), SW_HIDE), 32u);
+    HWND peer = m_log.StartPeer();
+    HWND mine = m_log.Create("mine", WS_POPUP, RECT { 0, 0, 1, 1 });
     g_first = SetWindowsHookEx(WH_CALLWNDPROC, CallWndProcHook, HINSTANCE(), GetWindowTask(peer));
-    SendMessage(reporter, WM_USER, 0, 0);
+    SendMessage(mine, WM_USER, 0, 0);
     EXPECT_THAT(g_seen, IsEmpty()) << "the test's own messages are not the peer's";
     SendMessage(peer, WM_USER, 0, 0);
     EXPECT_THAT(g_seen, ElementsAre("WM_USER from another task"));

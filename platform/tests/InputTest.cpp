@@ -17,13 +17,6 @@ using ::testing::IsEmpty;
 
 namespace {
 
-RECT WindowRectOf(HWND hwnd)
-{
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    return r;
-}
-
 class InputTest : public ::testing::Test {
 protected:
     void Click(uint64_t atMs, POINT at)
@@ -75,6 +68,25 @@ TEST_F(InputTest, ClickGoesToTheWindowUnderTheMouseInItsClientCoordinates)
                                   "top WM_SETCURSOR", "child WM_LBUTTONUP"));
     EXPECT_EQ(where, MAKELPARAM(5, 10));
     EXPECT_EQ(flags, MK_LBUTTON);
+}
+
+TEST_F(InputTest, TransparentHitTestLetsTheMouseThroughToTheWindowBeneath)
+{
+    HWND top = m_log.Create("top", WS_POPUP | WS_VISIBLE, RECT { 0, 0, 200, 200 });
+    HWND glass = m_log.Create("glass", WS_CHILD | WS_VISIBLE, RECT { 0, 0, 100, 100 }, top);
+    m_log.Create("beneath", WS_CHILD | WS_VISIBLE, RECT { 0, 0, 100, 100 }, top);
+    m_log.SetHandler([&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (hwnd == glass && msg == WM_NCHITTEST)
+            return HTTRANSPARENT;
+        return std::nullopt;
+    });
+    WindowTestLog::Pump();
+    m_log.Watch({ WM_NCHITTEST, WM_LBUTTONDOWN });
+    m_desktop.MouseButton(0, VK_LBUTTON, true, POINT { 50, 50 });
+    WindowTestLog::Pump();
+    // The mouse moves there first, then the button goes down: each asks both windows.
+    EXPECT_THAT(m_log.Take(), ElementsAre("glass WM_NCHITTEST", "beneath WM_NCHITTEST", "glass WM_NCHITTEST",
+                                  "beneath WM_NCHITTEST", "beneath WM_LBUTTONDOWN"));
 }
 
 TEST_F(InputTest, ClickOnAnInactiveWindowActivatesItFirst)

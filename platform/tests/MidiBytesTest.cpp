@@ -12,11 +12,14 @@ namespace {
 
 struct DecodeCase {
     const char* name;
-    std::vector<DWORD> messages;           // sent in order to one decoder
-    std::vector<uint8_t> lastBytes;        // what the last one decodes to
+    std::vector<DWORD> messages; // sent in order to one decoder
+    std::vector<uint8_t> lastBytes; // what the last one decodes to
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DecodeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class MidiBytesTest : public ::testing::TestWithParam<DecodeCase> { };
 

@@ -53,7 +53,8 @@ TEST(MidiInTest, AScriptedInputReachesTheCallbackAtItsTime)
     EXPECT_THAT(inputs, ElementsAre(Input { handle.value, MIM_OPEN, 0, 0, 0, false }));
     desktop.AdvanceTo(200);
     EXPECT_THAT(inputs,
-        ElementsAre(Input { handle.value, MIM_OPEN, 0, 0, 0, false }, Input { handle.value, MIM_DATA, 0x644090, 50, 150, true },
+        ElementsAre(Input { handle.value, MIM_OPEN, 0, 0, 0, false },
+            Input { handle.value, MIM_DATA, 0x644090, 50, 150, true },
             Input { handle.value, MIM_DATA, 0x004080, 75, 175, true }));
     EXPECT_EQ(midiInClose(handle), MMSYSERR_NOERROR);
     EXPECT_EQ(inputs.back().message, MIM_CLOSE);

@@ -70,8 +70,9 @@ TEST(MidiOutTest, TheCaptureRecordsExactlyWhatWasSentWithVirtualStamps)
 
     EXPECT_THAT(desktop.Midi().Records(),
         ElementsAre(Rec(Kind::Open, 0, MIDI_MAPPER, mapper), Rec(Kind::Open, 0, 0, device),
-            Rec(Kind::Short, 5, MIDI_MAPPER, mapper, 0x403C90), Rec(Kind::Short, 12, MIDI_MAPPER, mapper, 0x7F3E91, true),
-            Rec(Kind::Short, 20, 0, device, 0x003C80, true), Rec(Kind::Short, 20, MIDI_MAPPER, mapper, 0x0040B0, true),
+            Rec(Kind::Short, 5, MIDI_MAPPER, mapper, 0x403C90),
+            Rec(Kind::Short, 12, MIDI_MAPPER, mapper, 0x7F3E91, true), Rec(Kind::Short, 20, 0, device, 0x003C80, true),
+            Rec(Kind::Short, 20, MIDI_MAPPER, mapper, 0x0040B0, true),
             Rec(Kind::Long, 35, MIDI_MAPPER, mapper, 0, false, { 0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7 }),
             Rec(Kind::Reset, 35, MIDI_MAPPER, mapper), Rec(Kind::Close, 35, MIDI_MAPPER, mapper),
             Rec(Kind::Close, 35, 0, device)));
@@ -199,7 +200,10 @@ struct VolumeCase {
     DWORD read;
 };
 
-void PrintTo(const VolumeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const VolumeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class MidiOutVolumeTest : public ::testing::TestWithParam<VolumeCase> { };
 

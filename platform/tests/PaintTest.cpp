@@ -90,6 +90,23 @@ TEST_F(PaintTest, InvalidatedAreasCollectUntilValidated)
     EXPECT_THAT(m_log.Take(), IsEmpty());
 }
 
+TEST_F(PaintTest, RegionsInvalidateAndValidateTheirShape)
+{
+    HWND w = Shown("w", WS_POPUP, RECT { 0, 0, 100, 100 });
+    HRGN a = CreateRectRgn(0, 0, 10, 10);
+    HRGN b = CreateRectRgn(50, 50, 60, 60);
+    InvalidateRgn(w, a, FALSE);
+    InvalidateRgn(w, b, FALSE);
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetUpdateRgn(w, update, FALSE), COMPLEXREGION);
+    EXPECT_TRUE(PtInRegion(update, 55, 55));
+    EXPECT_FALSE(PtInRegion(update, 30, 30));
+    ValidateRgn(w, a);
+    EXPECT_EQ(UpdateRectOf(w), (RECT { 50, 50, 60, 60 }));
+    for (HRGN r : { a, b, update })
+        DeleteObject(r);
+}
+
 TEST_F(PaintTest, BeginPaintTakesTheRegionBeforeErasing)
 {
     m_log.Create("w", WS_POPUP | WS_VISIBLE, RECT { 0, 0, 100, 100 });

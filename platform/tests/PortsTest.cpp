@@ -1,7 +1,7 @@
 // Port I/O for the PC speaker: accesses recorded with their times, the tone it would sound.
 
-#include "kernel/Desktop.h"
 #include "platform/Ports.h"
+#include "kernel/Desktop.h"
 #include "platform/testing/TestDesktop.h"
 
 #include <gmock/gmock.h>

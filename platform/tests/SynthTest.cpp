@@ -21,7 +21,10 @@ constexpr int kScale[] = { 60, 62, 64, 65, 67, 69, 71, 72 };
 constexpr uint64_t kNoteMs = 150;
 // Far enough apart for a piano's release to die away; the odd step puts the stamps at every
 // position within the synthesizer's 64-frame blocks.
-constexpr uint64_t OnMs(size_t i) { return 100 + 1207 * i; }
+constexpr uint64_t OnMs(size_t i)
+{
+    return 100 + 1207 * i;
+}
 constexpr float kSilence = 1e-4f;
 constexpr float kOnsetLevel = 1e-3f;
 constexpr size_t kBlockFrames = 64;
@@ -41,11 +44,23 @@ void OnTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
         EXPECT_EQ(midiOutShortMsg(player->out, player->due[player->next].second), MMSYSERR_NOERROR);
 }
 
-DWORD NoteOn(int key) { return 0x600090u | (static_cast<DWORD>(key) << 8); }
-DWORD NoteOff(int key) { return 0x000080u | (static_cast<DWORD>(key) << 8); }
+DWORD NoteOn(int key)
+{
+    return 0x600090u | (static_cast<DWORD>(key) << 8);
+}
+DWORD NoteOff(int key)
+{
+    return 0x000080u | (static_cast<DWORD>(key) << 8);
+}
 
-size_t Frame(double ms) { return static_cast<size_t>(std::llround(ms * kRate / 1000.0)); }
-double Ms(size_t frame) { return static_cast<double>(frame) * 1000.0 / kRate; }
+size_t Frame(double ms)
+{
+    return static_cast<size_t>(std::llround(ms * kRate / 1000.0));
+}
+double Ms(size_t frame)
+{
+    return static_cast<double>(frame) * 1000.0 / kRate;
+}
 
 float Peak(const std::vector<float>& stereo, size_t fromFrame, size_t toFrame)
 {
@@ -58,7 +73,8 @@ float Peak(const std::vector<float>& stereo, size_t fromFrame, size_t toFrame)
 size_t FirstAbove(const std::vector<float>& stereo, size_t fromFrame, float level)
 {
     size_t frame = fromFrame;
-    while (2 * frame + 1 < stereo.size() && std::abs(stereo[2 * frame]) < level && std::abs(stereo[2 * frame + 1]) < level)
+    while (
+        2 * frame + 1 < stereo.size() && std::abs(stereo[2 * frame]) < level && std::abs(stereo[2 * frame + 1]) < level)
         ++frame;
     return frame;
 }
@@ -136,7 +152,8 @@ TEST(SynthTest, AResetEndsEveryNoteAndDropsWhatIsQueued)
     EXPECT_EQ(midiOutShortMsg(out, 0x7F40), MMSYSERR_NOERROR); // running status: E4 on as well
     std::vector<float> sounding = synth.Render(Frame(100));
     EXPECT_GT(Peak(sounding, Frame(10), Frame(100)), 0.02f);
-    platform::Desktop::Current()->ScheduleInterrupt(50, [&] { EXPECT_EQ(midiOutShortMsg(out, 0x7F4390), MMSYSERR_NOERROR); });
+    platform::Desktop::Current()->ScheduleInterrupt(
+        50, [&] { EXPECT_EQ(midiOutShortMsg(out, 0x7F4390), MMSYSERR_NOERROR); });
     desktop.AdvanceTo(60);
     EXPECT_EQ(midiOutReset(out), MMSYSERR_NOERROR);
     std::vector<float> after = synth.Render(Frame(2000));

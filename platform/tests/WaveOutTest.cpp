@@ -65,7 +65,7 @@ TEST(WaveOutTest, BuffersAreDoneWhenTheyWouldHaveFinishedPlaying)
     TestDesktop desktop;
     WaveFixture wave;
     ASSERT_EQ(wave.Open(Format(22050, 2, 16)), MMSYSERR_NOERROR);
-    wave.Prepare(wave.first, 8820);  // 100 ms
+    wave.Prepare(wave.first, 8820); // 100 ms
     wave.Prepare(wave.second, 4410); // 50 ms
     desktop.Advance(10);
     ASSERT_EQ(waveOutWrite(wave.handle, &wave.first, sizeof wave.first), MMSYSERR_NOERROR);
@@ -115,8 +115,8 @@ TEST(WaveOutTest, AWindowIsPostedWomDone)
     });
     PCMWAVEFORMAT format = Format(8000, 1, 8);
     HWAVEOUT handle;
-    ASSERT_EQ(waveOutOpen(&handle, WAVE_MAPPER, &format.wf, window.Handle().value, 0, CALLBACK_WINDOW),
-        MMSYSERR_NOERROR);
+    ASSERT_EQ(
+        waveOutOpen(&handle, WAVE_MAPPER, &format.wf, window.Handle().value, 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
     char bytes[80] = {};
     WAVEHDR header {};
     header.lpData = bytes;
@@ -137,7 +137,10 @@ struct FormatCase {
     MMRESULT result;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FormatCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class WaveOutFormatTest : public ::testing::TestWithParam<FormatCase> { };
 
@@ -160,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, WaveOutFormatTest,
         FormatCase { "ThreeChannels", Format(44100, 3, 16), WAVERR_BADFORMAT },
         FormatCase { "TwelveBits", Format(44100, 2, 12), WAVERR_BADFORMAT },
         FormatCase { "RateTooLow", Format(1000, 1, 8), WAVERR_BADFORMAT },
-        FormatCase { "NotPcm", Broken(Format(22050, 2, 16), [](PCMWAVEFORMAT& f) { f.wf.wFormatTag = 2; }),
-            WAVERR_BADFORMAT },
+        FormatCase {
+            "NotPcm", Broken(Format(22050, 2, 16), [](PCMWAVEFORMAT& f) { f.wf.wFormatTag = 2; }), WAVERR_BADFORMAT },
         FormatCase { "WrongByteRate", Broken(Format(22050, 2, 16), [](PCMWAVEFORMAT& f) { f.wf.nAvgBytesPerSec = 1; }),
             WAVERR_BADFORMAT }),
     [](const auto& info) { return std::string(info.param.name); });

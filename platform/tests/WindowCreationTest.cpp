@@ -240,6 +240,43 @@ TEST_F(WindowCreationTest, TreeRelationsFollowCreationOrderAndZOrder)
     EXPECT_THAT(visited, ElementsAre(first, second, inner));
 }
 
+TEST_F(WindowCreationTest, SetParentMovesAChildUnderAnotherWindow)
+{
+    HWND a = m_log.Create("a", WS_POPUP, RECT { 0, 0, 100, 100 });
+    HWND b = m_log.Create("b", WS_POPUP, RECT { 200, 0, 300, 100 });
+    HWND child = m_log.Create("child", WS_CHILD, RECT { 10, 10, 20, 20 }, a);
+    EXPECT_EQ(SetParent(child, b), a);
+    EXPECT_EQ(GetParent(child), b);
+    EXPECT_EQ(GetWindow(b, GW_CHILD), child);
+    EXPECT_EQ(GetWindow(a, GW_CHILD), HWND());
+    EXPECT_EQ(WindowRectOf(child), (RECT { 210, 10, 220, 20 })) << "the place stays relative to the parent";
+    EXPECT_EQ(SetParent(b, child), HWND()) << "a window cannot go under its own child";
+}
+
+TEST_F(WindowCreationTest, EnumerationsListTopLevelWindowsByTask)
+{
+    HWND a = m_log.Create("a", WS_POPUP, RECT { 0, 0, 1, 1 });
+    HWND b = m_log.Create("b", WS_POPUP, RECT { 0, 0, 1, 1 });
+    m_log.Create("child", WS_CHILD, RECT { 0, 0, 1, 1 }, a);
+    static std::vector<HWND> listed;
+    listed.clear();
+    auto collect = [](HWND h, LPARAM) -> BOOL {
+        listed.push_back(h);
+        return TRUE;
+    };
+    EnumWindows(collect, 0);
+    EXPECT_THAT(listed, ElementsAre(b, a));
+    listed.clear();
+    EnumTaskWindows(GetCurrentTask(), collect, 0);
+    EXPECT_THAT(listed, ElementsAre(b, a));
+    listed.clear();
+    EnumWindows([](HWND h, LPARAM) -> BOOL {
+        listed.push_back(h);
+        return FALSE;
+    }, 0);
+    EXPECT_EQ(listed.size(), 1u) << "FALSE stops it";
+}
+
 TEST_F(WindowCreationTest, FindWindowLooksAtTopLevelWindowsIgnoringCase)
 {
     HWND top = m_log.Create("Main Frame", WS_OVERLAPPED, kBox);

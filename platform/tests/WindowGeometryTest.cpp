@@ -15,20 +15,6 @@ using ::testing::ElementsAre;
 
 namespace {
 
-RECT WindowRectOf(HWND hwnd)
-{
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    return r;
-}
-
-RECT ClientRectOf(HWND hwnd)
-{
-    RECT r;
-    GetClientRect(hwnd, &r);
-    return r;
-}
-
 class WindowGeometryTest : public ::testing::Test {
 protected:
     TestDesktop m_desktop;
@@ -244,6 +230,49 @@ TEST_F(WindowGeometryTest, DisablingAWindowTellsItAndTakesItsFocus)
     EXPECT_TRUE(EnableWindow(child, FALSE)) << "it was disabled already";
     EXPECT_TRUE(EnableWindow(child, TRUE));
     EXPECT_THAT(m_log.Take(), ElementsAre("child WM_CANCELMODE", "child WM_KILLFOCUS", "child WM_ENABLE", "child WM_ENABLE"));
+}
+
+TEST_F(WindowGeometryTest, SystemMetricsAndColoursHaveTheOriginalDefaults)
+{
+    const std::pair<int, int> metrics[] = {
+        { SM_CXSCREEN, 800 }, { SM_CYSCREEN, 600 }, { SM_CYCAPTION, 20 }, { SM_CXBORDER, 1 }, { SM_CYBORDER, 1 },
+        { SM_CXDLGFRAME, 4 }, { SM_CYMENU, 18 }, { SM_CXSIZE, 18 }, { SM_CYVSCROLL, 17 }, { SM_CXHSCROLL, 17 },
+        { SM_CXICON, 32 }, { SM_MOUSEPRESENT, 1 }, { SM_CMETRICS, 0 }, { -1, 0 },
+    };
+    for (auto [index, value] : metrics)
+        EXPECT_EQ(GetSystemMetrics(index), value) << index;
+    const std::pair<int, COLORREF> colors[] = {
+        { COLOR_BTNFACE, 0xC0C0C0 }, { COLOR_BTNSHADOW, 0x808080 }, { COLOR_BTNHIGHLIGHT, 0xFFFFFF },
+        { COLOR_BTNTEXT, 0 }, { COLOR_WINDOW, 0xFFFFFF }, { COLOR_WINDOWTEXT, 0 }, { COLOR_WINDOWFRAME, 0 },
+        { COLOR_ACTIVECAPTION, 0x800000 }, { COLOR_INACTIVECAPTION, 0xFFFFFF }, { COLOR_CAPTIONTEXT, 0xFFFFFF },
+        { COLOR_INACTIVECAPTIONTEXT, 0 }, { 99, 0 },
+    };
+    for (auto [index, color] : colors)
+        EXPECT_EQ(GetSysColor(index), color) << index;
+}
+
+TEST_F(WindowGeometryTest, ChangingSystemColoursTellsTheTopLevelWindows)
+{
+    m_log.Create("top", WS_POPUP, RECT { 0, 0, 10, 10 });
+    m_log.Watch({ WM_SYSCOLORCHANGE });
+    int index = COLOR_BTNFACE;
+    COLORREF color = 0x123456;
+    SetSysColors(1, &index, &color);
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), 0x123456u);
+    EXPECT_THAT(m_log.Take(), ElementsAre("top WM_SYSCOLORCHANGE"));
+}
+
+TEST(WindowScreenTest, ScreenMetricsFollowTheDisplaySize)
+{
+    TestDesktopOptions options;
+    options.screenWidth = 640;
+    options.screenHeight = 480;
+    TestDesktop desktop(options);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
+    EXPECT_EQ(GetSystemMetrics(SM_CYFULLSCREEN), 480 - GetSystemMetrics(SM_CYCAPTION));
+    RECT clip;
+    GetClipCursor(&clip);
+    EXPECT_EQ(clip, (RECT { 0, 0, 640, 480 }));
 }
 
 } // namespace

@@ -43,7 +43,7 @@ std::string WindowTestLog::MessageName(UINT msg)
         { WM_CHAR, "WM_CHAR" }, { WM_SYSKEYDOWN, "WM_SYSKEYDOWN" }, { WM_SYSKEYUP, "WM_SYSKEYUP" },
         { WM_SYSCHAR, "WM_SYSCHAR" }, { WM_SYSCOMMAND, "WM_SYSCOMMAND" }, { WM_TIMER, "WM_TIMER" },
         { WM_MOUSEMOVE, "WM_MOUSEMOVE" }, { WM_LBUTTONDBLCLK, "WM_LBUTTONDBLCLK" },
-        { WM_RBUTTONDOWN, "WM_RBUTTONDOWN" }, { WM_RBUTTONUP, "WM_RBUTTONUP" }, { WM_PARENTNOTIFY, "WM_PARENTNOTIFY" }, { WM_USER, "WM_USER" },
+        { WM_RBUTTONDOWN, "WM_RBUTTONDOWN" }, { WM_RBUTTONUP, "WM_RBUTTONUP" }, { WM_PARENTNOTIFY, "WM_PARENTNOTIFY" }, { WM_USER, "WM_USER" }, { WM_SYSCOLORCHANGE, "WM_SYSCOLORCHANGE" },
     };
     auto it = kNames.find(msg);
     return it != kNames.end() ? it->second : "";
@@ -56,6 +56,23 @@ void WindowTestLog::Pump()
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
+}
+
+HWND WindowTestLog::StartPeer()
+{
+    UINT hello = RegisterWindowMessage("PeerHello");
+    HWND reporter = Create("reporter", WS_POPUP, RECT { 0, 0, 1, 1 });
+    HWND peer;
+    Handler previous = std::exchange(m_handler, [&](HWND, UINT msg, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+        if (msg == hello)
+            peer = HWND(static_cast<WORD>(lParam));
+        return std::nullopt;
+    });
+    std::string command = "testpeer.exe /Report:" + std::to_string(reporter.value);
+    EXPECT_GE(WinExec(command.c_str(), SW_HIDE), 32u);
+    EXPECT_TRUE(IsWindow(peer)) << "the peer reports its window before WinExec returns";
+    m_handler = std::move(previous);
+    return peer;
 }
 
 HWND WindowTestLog::Create(const char* name, DWORD style, RECT rect, HWND parent, DWORD exStyle, LPCSTR className)

@@ -28,6 +28,20 @@ inline std::ostream& operator<<(std::ostream& os, const RECT& r)
 
 namespace platform::testing {
 
+inline RECT WindowRectOf(HWND hwnd)
+{
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    return r;
+}
+
+inline RECT ClientRectOf(HWND hwnd)
+{
+    RECT r;
+    GetClientRect(hwnd, &r);
+    return r;
+}
+
 class WindowTestLog {
 public:
     // Returns nothing to leave the message to DefWindowProc.
@@ -55,6 +69,8 @@ public:
     [[nodiscard]] static std::string MessageName(UINT msg);
     // Handles every message waiting for the test's task, without letting other tasks run.
     static void Pump();
+    // Starts the TESTPEER program and returns its window, which it reports before WinExec returns.
+    HWND StartPeer();
 
 private:
     static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -21,16 +21,18 @@ constexpr uint16_t DEV_RECONFIG = 0x1000; // devices are being opened or closed
 
 #pragma pack(push, 1)
 
-// The tempo clock of a running transport. Times in microseconds unless named otherwise.
+// The tempo clock of a running transport. Times in microseconds unless named otherwise. The
+// microseconds per clock and the accumulator are 32 bits wide: at slow tempos or small resolutions a
+// clock lasts longer than 16 bits can hold, and a clock plus one 16 ms chunk must still fit.
 struct ClockState {
     uint16_t ppq = 0;
     uint16_t quarterPpq = 0; // ppq / 4
     uint32_t tempo = 0; // per quarter note
-    uint16_t usPerClock = 0; // tempo / ppq
+    uint32_t usPerClock = 0; // tempo / ppq
     uint16_t remainder = 0; // tempo mod ppq
     uint16_t remainderQuarter = 0; // remainder / 4
     uint16_t remainderRest = 0; // remainder mod 4
-    int16_t accumulator = 0; // gathered and not yet turned into clocks
+    int32_t accumulator = 0; // gathered and not yet turned into clocks
     uint16_t clockCount = 0; // clocks since the last whole-quarter correction
     uint16_t quarterCount = 0; // clocks since the last quarter correction
     uint32_t lastTimeMs = 0; // timeGetTime up to which time has been counted
@@ -38,7 +40,7 @@ struct ClockState {
 
 #pragma pack(pop)
 
-static_assert(sizeof(ClockState) == 26);
+static_assert(sizeof(ClockState) == 30);
 
 // The PC-speaker metronome of a running transport.
 struct MetronomeState {

@@ -258,8 +258,8 @@ MMRESULT timeKillEvent(UINT id);
 // Wave output. WOM_DONE comes when a buffer would have finished playing.
 UINT waveOutGetNumDevs();
 MMRESULT waveOutGetDevCaps(UINT deviceId, LPWAVEOUTCAPS caps, UINT size);
-MMRESULT waveOutOpen(LPHWAVEOUT handle, UINT deviceId, const WAVEFORMAT* format, DWORD_PTR callback,
-    DWORD_PTR instance, DWORD flags);
+MMRESULT waveOutOpen(
+    LPHWAVEOUT handle, UINT deviceId, const WAVEFORMAT* format, DWORD_PTR callback, DWORD_PTR instance, DWORD flags);
 MMRESULT waveOutClose(HWAVEOUT handle);
 MMRESULT waveOutPrepareHeader(HWAVEOUT handle, LPWAVEHDR header, UINT size);
 MMRESULT waveOutUnprepareHeader(HWAVEOUT handle, LPWAVEHDR header, UINT size);

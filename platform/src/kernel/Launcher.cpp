@@ -1,6 +1,7 @@
 #include "platform/Launcher.h"
 
 #include "kernel/Desktop.h"
+#include "display/DisplaySession.h"
 #include "kernel/SessionSocket.h"
 #include "platform/Drives.h"
 
@@ -29,6 +30,30 @@ std::string CommandLine(const char* moduleName, int argc, char** argv)
     return line;
 }
 
+// Starts the first program, lets later ones join over the session socket, and waits until every
+// program has ended.
+int RunPrograms(Desktop& desktop, const std::string& commandLine, const char* moduleName)
+{
+    UINT result = WinExec(commandLine.c_str(), SW_SHOWNORMAL);
+    if (result < 32) {
+        std::fprintf(stderr, "Cannot start %s (error %u)\n", moduleName, static_cast<unsigned>(result));
+        return 1;
+    }
+    SessionSocket socket;
+    bool listening = socket.Listen([&desktop](const std::string& line) {
+        desktop.AttachCurrentThread("REMOTE");
+        if (WinExec(line.c_str(), SW_SHOWNORMAL) < 32)
+            std::fprintf(stderr, "Cannot start %s\n", line.c_str());
+        desktop.DetachCurrentThread();
+    });
+    if (!listening)
+        std::fprintf(stderr, "note: programs started later will not join this desktop\n");
+    Task& shell = *CurrentTask();
+    desktop.WaitUntil(shell, [&] { return !desktop.HasRunningPrograms(); });
+    socket.Stop();
+    return 0;
+}
+
 } // namespace
 
 int LaunchProgram(const char* moduleName, int argc, char** argv)
@@ -44,24 +69,11 @@ int LaunchProgram(const char* moduleName, int argc, char** argv)
 
     Desktop desktop(DesktopOptions {});
     desktop.AttachCurrentThread("SHELL");
-    UINT result = WinExec(commandLine.c_str(), SW_SHOWNORMAL);
     int exitCode = 0;
-    if (result < 32) {
-        std::fprintf(stderr, "Cannot start %s (error %u)\n", moduleName, static_cast<unsigned>(result));
-        exitCode = 1;
-    } else {
-        SessionSocket socket;
-        bool listening = socket.Listen([&desktop](const std::string& line) {
-            desktop.AttachCurrentThread("REMOTE");
-            if (WinExec(line.c_str(), SW_SHOWNORMAL) < 32)
-                std::fprintf(stderr, "Cannot start %s\n", line.c_str());
-            desktop.DetachCurrentThread();
-        });
-        if (!listening)
-            std::fprintf(stderr, "note: programs started later will not join this desktop\n");
-        Task& shell = *CurrentTask();
-        desktop.WaitUntil(shell, [&] { return !desktop.HasRunningPrograms(); });
-        socket.Stop();
+    {
+        // The screen shows while programs run, and its last picture is taken before they are ended.
+        display::DisplaySession display(desktop);
+        exitCode = RunPrograms(desktop, commandLine, moduleName);
     }
     desktop.Shutdown();
     desktop.DetachCurrentThread();

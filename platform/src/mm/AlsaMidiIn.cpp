@@ -13,6 +13,7 @@ namespace platform::mm {
 
 AlsaMidiIn::AlsaMidiIn(AlsaAddress address, const std::string& name, UINT deviceId)
     : m_address(address)
+    , m_name(name)
     , m_deviceId(deviceId)
 {
     MIDIINCAPS caps {};
@@ -24,15 +25,17 @@ AlsaMidiIn::AlsaMidiIn(AlsaAddress address, const std::string& name, UINT device
     m_caps.assign(bytes.begin(), bytes.end());
 }
 
-AlsaMidiIn::~AlsaMidiIn() { Close(); }
+AlsaMidiIn::~AlsaMidiIn()
+{
+    Close();
+}
 
 MMRESULT AlsaMidiIn::Open()
 {
     std::string error;
     m_sequencer = AlsaSequencer::Connect(AlsaSequencer::Direction::Input, m_address, error);
     if (!m_sequencer) {
-        std::fprintf(stderr, "midi: cannot listen to %.31s: %s\n", reinterpret_cast<const char*>(m_caps.data() + 6),
-            error.c_str());
+        std::fprintf(stderr, "midi: cannot listen to %s: %s\n", m_name.c_str(), error.c_str());
         return MIDIERR_NODEVICE;
     }
     return MMSYSERR_NOERROR;
@@ -42,10 +45,10 @@ MMRESULT AlsaMidiIn::Start()
 {
     if (!m_sequencer)
         return MMSYSERR_INVALHANDLE;
-    m_stopFd = eventfd(0, EFD_CLOEXEC);
-    if (m_stopFd < 0)
+    m_stopFd = UniqueFd(eventfd(0, EFD_CLOEXEC));
+    if (!m_stopFd.IsOpen())
         return MMSYSERR_NOMEM;
-    m_reader = std::thread([this, fd = m_stopFd] { ReadLoop(fd); });
+    m_reader = std::thread([this, fd = m_stopFd.Get()] { ReadLoop(fd); });
     return MMSYSERR_NOERROR;
 }
 
@@ -54,10 +57,9 @@ void AlsaMidiIn::Stop()
     if (!m_reader.joinable())
         return;
     uint64_t one = 1;
-    (void)!write(m_stopFd, &one, sizeof one);
+    (void)!write(m_stopFd.Get(), &one, sizeof one);
     m_reader.join();
-    close(m_stopFd);
-    m_stopFd = -1;
+    m_stopFd = UniqueFd();
 }
 
 void AlsaMidiIn::Close()

@@ -2,6 +2,7 @@
 // A MIDI input device that receives from an ALSA sequencer port. While started, a reader thread
 // hands each message to the desktop as an interrupt.
 
+#include "kernel/files/UniqueFd.h"
 #include "mm/AlsaSequencer.h"
 #include "mm/MidiInPort.h"
 
@@ -25,10 +26,11 @@ private:
     void ReadLoop(int stopFd);
 
     AlsaAddress m_address;
+    std::string m_name;
     UINT m_deviceId;
     std::vector<uint8_t> m_caps;
     std::unique_ptr<AlsaSequencer> m_sequencer;
-    int m_stopFd = -1; // an eventfd that ends the reader
+    UniqueFd m_stopFd; // an eventfd that ends the reader
     std::thread m_reader;
 };
 

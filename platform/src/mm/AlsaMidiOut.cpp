@@ -10,9 +10,9 @@ namespace platform::mm {
 
 namespace {
 
-constexpr uint8_t kControlChange = 0xB0;
-constexpr uint8_t kSustainPedal = 64;
-constexpr uint8_t kAllNotesOff = 123;
+    constexpr uint8_t kControlChange = 0xB0;
+    constexpr uint8_t kSustainPedal = 64;
+    constexpr uint8_t kAllNotesOff = 123;
 
 } // namespace
 
@@ -39,7 +39,10 @@ MMRESULT AlsaMidiOut::Open(HMIDIOUT handle)
     return MMSYSERR_NOERROR;
 }
 
-void AlsaMidiOut::Close(HMIDIOUT handle) { m_connections.erase(handle); }
+void AlsaMidiOut::Close(HMIDIOUT handle)
+{
+    m_connections.erase(handle);
+}
 
 void AlsaMidiOut::Send(Connection& connection, std::span<const uint8_t> bytes, std::optional<uint64_t> stampMs)
 {

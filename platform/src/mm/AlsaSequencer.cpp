@@ -10,11 +10,14 @@ namespace platform::mm {
 
 namespace {
 
-constexpr const char* kSequencerDevice = "/dev/snd/seq";
-constexpr const char* kClientName = "qorsuite";
-constexpr size_t kParserBytes = 256;
+    constexpr const char* kSequencerDevice = "/dev/snd/seq";
+    constexpr const char* kClientName = "qorsuite";
+    constexpr size_t kParserBytes = 256;
 
-bool Offers(unsigned caps, unsigned wanted) { return (caps & wanted) == wanted; }
+    bool Offers(unsigned caps, unsigned wanted)
+    {
+        return (caps & wanted) == wanted;
+    }
 
 } // namespace
 
@@ -80,7 +83,8 @@ std::unique_ptr<AlsaSequencer> AlsaSequencer::Connect(Direction direction, AlsaA
 {
     auto native = std::make_unique<Native>();
     bool output = direction == Direction::Output;
-    int err = snd_seq_open(&native->seq, "default", output ? SND_SEQ_OPEN_OUTPUT : SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK);
+    int err
+        = snd_seq_open(&native->seq, "default", output ? SND_SEQ_OPEN_OUTPUT : SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK);
     if (err < 0) {
         native->seq = nullptr;
         error = snd_strerror(err);
@@ -89,8 +93,8 @@ std::unique_ptr<AlsaSequencer> AlsaSequencer::Connect(Direction direction, AlsaA
     snd_seq_set_client_name(native->seq, kClientName);
     unsigned caps = output ? SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ
                            : SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
-    native->port = snd_seq_create_simple_port(native->seq, kClientName, caps,
-        SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    native->port = snd_seq_create_simple_port(
+        native->seq, kClientName, caps, SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     if (native->port < 0) {
         error = snd_strerror(native->port);
         return nullptr;
@@ -139,7 +143,8 @@ void AlsaSequencer::Send(const uint8_t* bytes, size_t length, double delayMs)
     if (delayMs > 0) {
         // Relative to the queue's present, so the queue's own start time does not matter.
         auto us = static_cast<uint64_t>(delayMs * 1000.0);
-        snd_seq_real_time_t when { static_cast<unsigned>(us / 1'000'000), static_cast<unsigned>(us % 1'000'000 * 1000) };
+        snd_seq_real_time_t when { static_cast<unsigned>(us / 1'000'000),
+            static_cast<unsigned>(us % 1'000'000 * 1000) };
         snd_seq_ev_schedule_real(&event, m_native->queue, 1, &when);
     } else {
         snd_seq_ev_set_direct(&event);

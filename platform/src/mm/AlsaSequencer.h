@@ -22,11 +22,13 @@ public:
 
     // Adds a device for every port other programs and hardware offer, when the system has the
     // sequencer.
-    static void AddPorts(std::vector<std::unique_ptr<MidiOutPort>>& outs, std::vector<std::unique_ptr<MidiInPort>>& ins);
+    static void AddPorts(
+        std::vector<std::unique_ptr<MidiOutPort>>& outs, std::vector<std::unique_ptr<MidiInPort>>& ins);
 
     // A client whose own port sends to (Output) or receives from (Input) `peer`; null with the
     // reason in `error`. Output never blocks: a full buffer drops the event.
-    [[nodiscard]] static std::unique_ptr<AlsaSequencer> Connect(Direction direction, AlsaAddress peer, std::string& error);
+    [[nodiscard]] static std::unique_ptr<AlsaSequencer> Connect(
+        Direction direction, AlsaAddress peer, std::string& error);
     ~AlsaSequencer();
     AlsaSequencer(const AlsaSequencer&) = delete;
     AlsaSequencer& operator=(const AlsaSequencer&) = delete;

@@ -13,19 +13,21 @@ namespace platform::mm {
 
 namespace {
 
-constexpr int kRate = 44100;
-constexpr Uint16 kFrames = 256;
-// The stream may drift from the steady clock or skip after an underrun; past this the frame
-// times are set anew.
-constexpr double kResyncMs = 15.0;
+    constexpr int kRate = 44100;
+    constexpr Uint16 kFrames = 256;
+    // The stream may drift from the steady clock or skip after an underrun; past this the frame
+    // times are set anew.
+    constexpr double kResyncMs = 15.0;
 
-// The sound library's own complaints while SDL looks for a device; the outcome is said once here.
-void QuietAlsa(const char*, int, const char*, int, const char*, ...) { }
+    // The sound library's own complaints while SDL looks for a device; the outcome is said once here.
+    void QuietAlsa(const char*, int, const char*, int, const char*, ...)
+    {
+    }
 
-double MsSince(std::chrono::steady_clock::time_point epoch)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - epoch).count();
-}
+    double MsSince(std::chrono::steady_clock::time_point epoch)
+    {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - epoch).count();
+    }
 
 } // namespace
 

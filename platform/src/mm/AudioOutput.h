@@ -39,7 +39,7 @@ private:
     std::mutex m_mutex;
     std::vector<AudioSource*> m_sources;
     uint64_t m_framesOut = 0;
-    double m_anchorMs = 0;      // desktop time of frame m_anchorFrame
+    double m_anchorMs = 0; // desktop time of frame m_anchorFrame
     uint64_t m_anchorFrame = 0;
     bool m_anchored = false;
 };

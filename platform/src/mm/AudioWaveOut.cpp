@@ -99,7 +99,10 @@ MMRESULT AudioWaveOut::Open(HWAVEOUT handle, const PcmFormat& format)
     return MMSYSERR_NOERROR;
 }
 
-void AudioWaveOut::Close(HWAVEOUT handle) { m_streams.erase(handle); }
+void AudioWaveOut::Close(HWAVEOUT handle)
+{
+    m_streams.erase(handle);
+}
 
 void AudioWaveOut::Play(HWAVEOUT handle, std::span<const uint8_t> bytes, uint64_t)
 {

@@ -7,7 +7,8 @@ namespace platform::mm {
 
 // Marks a header prepared, or not; a header still queued on its device stays prepared.
 template <class Header>
-[[nodiscard]] MMRESULT MarkPrepared(Header& header, bool prepare, DWORD preparedBit, DWORD inQueueBit, MMRESULT stillPlaying)
+[[nodiscard]] MMRESULT MarkPrepared(
+    Header& header, bool prepare, DWORD preparedBit, DWORD inQueueBit, MMRESULT stillPlaying)
 {
     if (prepare) {
         header.dwFlags |= preparedBit;

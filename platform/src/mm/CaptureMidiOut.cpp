@@ -21,8 +21,8 @@ CaptureMidiOut::CaptureMidiOut(const testing::MidiOutDeviceSpec& spec, UINT devi
     m_caps.dwSupport = spec.support;
 }
 
-void CaptureMidiOut::Record(MidiOutRecord::Kind kind, HMIDIOUT handle, std::optional<uint64_t> stampMs,
-    DWORD message, std::span<const uint8_t> bytes)
+void CaptureMidiOut::Record(MidiOutRecord::Kind kind, HMIDIOUT handle, std::optional<uint64_t> stampMs, DWORD message,
+    std::span<const uint8_t> bytes)
 {
     MidiOutRecord record;
     record.kind = kind;
@@ -43,7 +43,10 @@ MMRESULT CaptureMidiOut::Open(HMIDIOUT handle)
     return MMSYSERR_NOERROR;
 }
 
-void CaptureMidiOut::Close(HMIDIOUT handle) { Record(MidiOutRecord::Kind::Close, handle, std::nullopt); }
+void CaptureMidiOut::Close(HMIDIOUT handle)
+{
+    Record(MidiOutRecord::Kind::Close, handle, std::nullopt);
+}
 
 void CaptureMidiOut::ShortMsg(HMIDIOUT handle, DWORD message, std::optional<uint64_t> stampMs)
 {
@@ -55,6 +58,9 @@ void CaptureMidiOut::LongMsg(HMIDIOUT handle, std::span<const uint8_t> bytes, st
     Record(MidiOutRecord::Kind::Long, handle, stampMs, 0, bytes);
 }
 
-void CaptureMidiOut::Reset(HMIDIOUT handle) { Record(MidiOutRecord::Kind::Reset, handle, std::nullopt); }
+void CaptureMidiOut::Reset(HMIDIOUT handle)
+{
+    Record(MidiOutRecord::Kind::Reset, handle, std::nullopt);
+}
 
 } // namespace platform::mm

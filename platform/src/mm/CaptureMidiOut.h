@@ -19,8 +19,8 @@ public:
     void SetVolume(DWORD) override { }
 
 private:
-    void Record(testing::MidiOutRecord::Kind kind, HMIDIOUT handle, std::optional<uint64_t> stampMs,
-        DWORD message = 0, std::span<const uint8_t> bytes = {});
+    void Record(testing::MidiOutRecord::Kind kind, HMIDIOUT handle, std::optional<uint64_t> stampMs, DWORD message = 0,
+        std::span<const uint8_t> bytes = {});
 
     MIDIOUTCAPS m_caps {};
     MMRESULT m_openError;

@@ -8,7 +8,11 @@ namespace platform::mm {
 
 class DeviceVolume {
 public:
-    DeviceVolume(bool supported, bool stereo) : m_supported(supported), m_stereo(stereo) { }
+    DeviceVolume(bool supported, bool stereo)
+        : m_supported(supported)
+        , m_stereo(stereo)
+    {
+    }
 
     [[nodiscard]] MMRESULT Get(LPDWORD volume) const;
     // The value kept, through `applied`, or an error.

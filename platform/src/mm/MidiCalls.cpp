@@ -9,13 +9,22 @@ using platform::mm::MmSystem;
 
 namespace {
 
-platform::mm::MidiDevices& Midi() { return MmSystem::Get().Midi(); }
+platform::mm::MidiDevices& Midi()
+{
+    return MmSystem::Get().Midi();
+}
 
 } // namespace
 
-UINT midiOutGetNumDevs() { return Midi().OutCount(); }
+UINT midiOutGetNumDevs()
+{
+    return Midi().OutCount();
+}
 
-MMRESULT midiOutGetDevCaps(UINT deviceId, LPMIDIOUTCAPS caps, UINT size) { return Midi().OutCaps(deviceId, caps, size); }
+MMRESULT midiOutGetDevCaps(UINT deviceId, LPMIDIOUTCAPS caps, UINT size)
+{
+    return Midi().OutCaps(deviceId, caps, size);
+}
 
 MMRESULT midiOutOpen(LPHMIDIOUT handle, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance, DWORD flags)
 {
@@ -24,9 +33,15 @@ MMRESULT midiOutOpen(LPHMIDIOUT handle, UINT deviceId, DWORD_PTR callback, DWORD
     return Midi().OutOpen(handle, deviceId, ClientCallback(flags, callback, instance));
 }
 
-MMRESULT midiOutClose(HMIDIOUT handle) { return Midi().OutClose(handle); }
+MMRESULT midiOutClose(HMIDIOUT handle)
+{
+    return Midi().OutClose(handle);
+}
 
-MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message) { return Midi().OutShort(handle, message); }
+MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message)
+{
+    return Midi().OutShort(handle, message);
+}
 
 MMRESULT midiOutPrepareHeader(HMIDIOUT handle, LPMIDIHDR header, UINT size)
 {
@@ -38,22 +53,40 @@ MMRESULT midiOutUnprepareHeader(HMIDIOUT handle, LPMIDIHDR header, UINT size)
     return Midi().OutPrepare(handle, header, size, false);
 }
 
-MMRESULT midiOutLongMsg(HMIDIOUT handle, LPMIDIHDR header, UINT size) { return Midi().OutLong(handle, header, size); }
+MMRESULT midiOutLongMsg(HMIDIOUT handle, LPMIDIHDR header, UINT size)
+{
+    return Midi().OutLong(handle, header, size);
+}
 
-MMRESULT midiOutReset(HMIDIOUT handle) { return Midi().OutReset(handle); }
+MMRESULT midiOutReset(HMIDIOUT handle)
+{
+    return Midi().OutReset(handle);
+}
 
-MMRESULT midiOutGetVolume(UINT deviceId, LPDWORD volume) { return Midi().OutGetVolume(deviceId, volume); }
+MMRESULT midiOutGetVolume(UINT deviceId, LPDWORD volume)
+{
+    return Midi().OutGetVolume(deviceId, volume);
+}
 
-MMRESULT midiOutSetVolume(UINT deviceId, DWORD volume) { return Midi().OutSetVolume(deviceId, volume); }
+MMRESULT midiOutSetVolume(UINT deviceId, DWORD volume)
+{
+    return Midi().OutSetVolume(deviceId, volume);
+}
 
 MMRESULT midiOutGetErrorText(MMRESULT error, LPSTR text, UINT size)
 {
     return platform::mm::CopyErrorText(error, text, size);
 }
 
-UINT midiInGetNumDevs() { return Midi().InCount(); }
+UINT midiInGetNumDevs()
+{
+    return Midi().InCount();
+}
 
-MMRESULT midiInGetDevCaps(UINT deviceId, LPMIDIINCAPS caps, UINT size) { return Midi().InCaps(deviceId, caps, size); }
+MMRESULT midiInGetDevCaps(UINT deviceId, LPMIDIINCAPS caps, UINT size)
+{
+    return Midi().InCaps(deviceId, caps, size);
+}
 
 MMRESULT midiInOpen(LPHMIDIIN handle, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance, DWORD flags)
 {
@@ -62,14 +95,26 @@ MMRESULT midiInOpen(LPHMIDIIN handle, UINT deviceId, DWORD_PTR callback, DWORD_P
     return Midi().InOpen(handle, deviceId, ClientCallback(flags, callback, instance));
 }
 
-MMRESULT midiInClose(HMIDIIN handle) { return Midi().InClose(handle); }
+MMRESULT midiInClose(HMIDIIN handle)
+{
+    return Midi().InClose(handle);
+}
 
-MMRESULT midiInStart(HMIDIIN handle) { return Midi().InStart(handle); }
+MMRESULT midiInStart(HMIDIIN handle)
+{
+    return Midi().InStart(handle);
+}
 
-MMRESULT midiInStop(HMIDIIN handle) { return Midi().InStop(handle); }
+MMRESULT midiInStop(HMIDIIN handle)
+{
+    return Midi().InStop(handle);
+}
 
 // No input buffers are ever queued here, so a reset is a stop.
-MMRESULT midiInReset(HMIDIIN handle) { return Midi().InStop(handle); }
+MMRESULT midiInReset(HMIDIIN handle)
+{
+    return Midi().InStop(handle);
+}
 
 MMRESULT midiInGetErrorText(MMRESULT error, LPSTR text, UINT size)
 {

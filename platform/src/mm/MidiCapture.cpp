@@ -35,7 +35,10 @@ MidiInDeviceSpec MidiCapture::DefaultIn()
     return in;
 }
 
-MidiCapture::MidiCapture() { SetDevices({ DefaultOut() }, DefaultMapper(), { DefaultIn() }); }
+MidiCapture::MidiCapture()
+{
+    SetDevices({ DefaultOut() }, DefaultMapper(), { DefaultIn() });
+}
 
 MidiCapture::~MidiCapture()
 {
@@ -58,7 +61,10 @@ void MidiCapture::SetDevices(
     MmSystem::Get().Midi().Install(std::move(outPorts), std::move(mapperPort), std::move(inPorts));
 }
 
-void MidiCapture::SetErrorText(MMRESULT error, const std::string& text) { mm::SetDriverErrorText(error, text); }
+void MidiCapture::SetErrorText(MMRESULT error, const std::string& text)
+{
+    mm::SetDriverErrorText(error, text);
+}
 
 std::vector<std::pair<uint64_t, DWORD>> MidiCapture::ShortMessages() const
 {

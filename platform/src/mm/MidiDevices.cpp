@@ -20,7 +20,10 @@ MidiDevices::OutDevice::OutDevice(std::unique_ptr<MidiOutPort> p)
 {
 }
 
-MidiDevices::~MidiDevices() { Clear(); }
+MidiDevices::~MidiDevices()
+{
+    Clear();
+}
 
 void MidiDevices::Install(std::vector<std::unique_ptr<MidiOutPort>> outs, std::unique_ptr<MidiOutPort> mapper,
     std::vector<std::unique_ptr<MidiInPort>> ins)

@@ -8,9 +8,9 @@ namespace platform::mm {
 
 namespace {
 
-constexpr const char* kFile = "SYSTEM.INI";
-constexpr const char* kSection = "multimedia";
-constexpr uint32_t kMaxLatencyMs = 1000;
+    constexpr const char* kFile = "SYSTEM.INI";
+    constexpr const char* kSection = "multimedia";
+    constexpr uint32_t kMaxLatencyMs = 1000;
 
 } // namespace
 

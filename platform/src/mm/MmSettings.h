@@ -9,10 +9,10 @@ namespace platform::mm {
 
 struct MmSettings {
     std::filesystem::path soundFont; // empty: the first General MIDI SoundFont installed
-    uint32_t latencyMs = 20;         // added to the stamp of a message sent at interrupt time
+    uint32_t latencyMs = 20; // added to the stamp of a message sent at interrupt time
     uint16_t timerPeriodMinMs = 1;
     uint16_t timerPeriodMaxMs = 1000;
-    bool timerCapsFail = false;      // timeGetDevCaps fails (tests)
+    bool timerCapsFail = false; // timeGetDevCaps fails (tests)
 
     [[nodiscard]] static MmSettings Load();
 };

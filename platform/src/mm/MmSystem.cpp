@@ -63,8 +63,8 @@ AudioOutput* MmSystem::Audio()
     std::string error;
     m_audio = AudioOutput::Open(error);
     if (!m_audio) {
-        std::fprintf(stderr, "audio: no output (%s); the synthesizer, wave output and speaker are silent\n",
-            error.c_str());
+        std::fprintf(
+            stderr, "audio: no output (%s); the synthesizer, wave output and speaker are silent\n", error.c_str());
         return nullptr;
     }
     m_audio->Add(m_speaker);
@@ -79,8 +79,8 @@ void MmSystem::InstallMachineMidi()
     outs.push_back(std::make_unique<SynthMidiOut>(*m_synth, SynthMidiOut::Role::Device));
     std::vector<std::unique_ptr<MidiInPort>> ins;
     AlsaSequencer::AddPorts(outs, ins);
-    m_midi.Install(std::move(outs), std::make_unique<SynthMidiOut>(*m_synth, SynthMidiOut::Role::Mapper),
-        std::move(ins));
+    m_midi.Install(
+        std::move(outs), std::make_unique<SynthMidiOut>(*m_synth, SynthMidiOut::Role::Mapper), std::move(ins));
 }
 
 void MmSystem::InstallMachineWave()

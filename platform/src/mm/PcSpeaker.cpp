@@ -7,7 +7,7 @@ namespace platform::mm {
 
 namespace {
 
-constexpr float kLevel = 0.12f;
+    constexpr float kLevel = 0.12f;
 
 } // namespace
 

@@ -38,12 +38,12 @@ private:
 
     testing::SoundCapture* m_recorder = nullptr;
     uint8_t m_port61 = 0;
-    uint8_t m_accessMode = 3;   // which bytes of the count the next writes set
+    uint8_t m_accessMode = 3; // which bytes of the count the next writes set
     bool m_highNext = false;
-    uint16_t m_divisor = 0;     // 0 counts as 65536
+    uint16_t m_divisor = 0; // 0 counts as 65536
     std::atomic<bool> m_on { false };
     std::atomic<double> m_hz { 0.0 };
-    double m_phase = 0.0;       // audio thread only
+    double m_phase = 0.0; // audio thread only
 };
 
 } // namespace platform::mm

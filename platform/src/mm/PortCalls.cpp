@@ -5,7 +5,10 @@
 
 using platform::mm::MmSystem;
 
-int inp(unsigned port) { return MmSystem::Get().Speaker().In(port); }
+int inp(unsigned port)
+{
+    return MmSystem::Get().Speaker().In(port);
+}
 
 int outp(unsigned port, int value)
 {
@@ -13,6 +16,10 @@ int outp(unsigned port, int value)
     return value;
 }
 
-void _disable() { }
+void _disable()
+{
+}
 
-void _enable() { }
+void _enable()
+{
+}

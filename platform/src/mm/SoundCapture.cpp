@@ -23,13 +23,25 @@ SoundCapture::SoundCapture()
     SetWaveDevices({ DefaultWaveOut() });
 }
 
-SoundCapture::~SoundCapture() { MmSystem::Get().Reset(false); }
+SoundCapture::~SoundCapture()
+{
+    MmSystem::Get().Reset(false);
+}
 
-void SoundCapture::SetPort61(uint8_t value) { MmSystem::Get().Speaker().Reset(value); }
+void SoundCapture::SetPort61(uint8_t value)
+{
+    MmSystem::Get().Speaker().Reset(value);
+}
 
-bool SoundCapture::SpeakerOn() const { return MmSystem::Get().Speaker().On(); }
+bool SoundCapture::SpeakerOn() const
+{
+    return MmSystem::Get().Speaker().On();
+}
 
-double SoundCapture::SpeakerHz() const { return MmSystem::Get().Speaker().Hz(); }
+double SoundCapture::SpeakerHz() const
+{
+    return MmSystem::Get().Speaker().Hz();
+}
 
 void SoundCapture::SetWaveDevices(std::vector<WaveOutDeviceSpec> devices)
 {

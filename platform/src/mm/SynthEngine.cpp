@@ -11,23 +11,23 @@ namespace platform::mm {
 
 namespace {
 
-// FluidSynth renders in blocks of this many frames and takes events between blocks only.
-constexpr size_t kBlockFrames = 64;
-constexpr double kGain = 0.5;
-constexpr int kChannels = 16;
-constexpr int kSustainPedal = 64;
-constexpr size_t kQueueRoom = 4096;
+    // FluidSynth renders in blocks of this many frames and takes events between blocks only.
+    constexpr size_t kBlockFrames = 64;
+    constexpr double kGain = 0.5;
+    constexpr int kChannels = 16;
+    constexpr int kSustainPedal = 64;
+    constexpr size_t kQueueRoom = 4096;
 
-void QuietFluidLogs()
-{
-    static const bool quiet = [] {
-        fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-        fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-        fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
-        return true;
-    }();
-    (void)quiet;
-}
+    void QuietFluidLogs()
+    {
+        static const bool quiet = [] {
+            fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+            fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+            fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+            return true;
+        }();
+        (void)quiet;
+    }
 
 } // namespace
 
@@ -178,8 +178,8 @@ void SynthEngine::Apply(const Event& event)
         size_t length = b.size() - 1;
         if (length > 0 && b.back() == 0xF7)
             --length;
-        fluid_synth_sysex(synth, reinterpret_cast<const char*>(b.data() + 1), static_cast<int>(length), nullptr,
-            nullptr, nullptr, 0);
+        fluid_synth_sysex(
+            synth, reinterpret_cast<const char*>(b.data() + 1), static_cast<int>(length), nullptr, nullptr, nullptr, 0);
         return;
     }
     if (status == 0xFF) {
@@ -192,14 +192,29 @@ void SynthEngine::Apply(const Event& event)
     int d1 = b.size() > 1 ? b[1] & 0x7F : 0;
     int d2 = b.size() > 2 ? b[2] & 0x7F : 0;
     switch (status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(synth, channel, d1); break;
-    case 0x90: fluid_synth_noteon(synth, channel, d1, d2); break;
-    case 0xA0: fluid_synth_key_pressure(synth, channel, d1, d2); break;
-    case 0xB0: fluid_synth_cc(synth, channel, d1, d2); break;
-    case 0xC0: fluid_synth_program_change(synth, channel, d1); break;
-    case 0xD0: fluid_synth_channel_pressure(synth, channel, d1); break;
-    case 0xE0: fluid_synth_pitch_bend(synth, channel, d1 | (d2 << 7)); break;
-    default: break;
+    case 0x80:
+        fluid_synth_noteoff(synth, channel, d1);
+        break;
+    case 0x90:
+        fluid_synth_noteon(synth, channel, d1, d2);
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(synth, channel, d1, d2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(synth, channel, d1, d2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(synth, channel, d1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(synth, channel, d1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(synth, channel, d1 | (d2 << 7));
+        break;
+    default:
+        break;
     }
 }
 

@@ -66,11 +66,11 @@ private:
 
     std::unique_ptr<Native> m_native;
     std::mutex m_queueMutex;
-    std::vector<Event> m_queued;             // producer side, under the mutex
-    std::vector<Event> m_taking;             // render side: what was taken from the queue
-    std::deque<Event> m_now;                 // render side: as soon as possible, in order
-    std::multimap<double, Event> m_timed;    // render side: by play time, equal times in order
-    std::vector<float> m_block;              // the block being handed out
+    std::vector<Event> m_queued; // producer side, under the mutex
+    std::vector<Event> m_taking; // render side: what was taken from the queue
+    std::deque<Event> m_now; // render side: as soon as possible, in order
+    std::multimap<double, Event> m_timed; // render side: by play time, equal times in order
+    std::vector<float> m_block; // the block being handed out
     size_t m_blockUsed;
     std::atomic<float> m_left { 1.0f };
     std::atomic<float> m_right { 1.0f };

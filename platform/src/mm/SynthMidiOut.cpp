@@ -7,8 +7,8 @@ namespace platform::mm {
 
 namespace {
 
-constexpr WORD kManufacturer = 1;
-constexpr WORD kVoices = 64;
+    constexpr WORD kManufacturer = 1;
+    constexpr WORD kVoices = 64;
 
 } // namespace
 
@@ -43,8 +43,14 @@ void SynthMidiOut::LongMsg(HMIDIOUT, std::span<const uint8_t> bytes, std::option
     m_synth.Send(bytes, stampMs);
 }
 
-void SynthMidiOut::Reset(HMIDIOUT) { m_synth.Reset(); }
+void SynthMidiOut::Reset(HMIDIOUT)
+{
+    m_synth.Reset();
+}
 
-void SynthMidiOut::SetVolume(DWORD volume) { m_synth.SetVolume(volume); }
+void SynthMidiOut::SetVolume(DWORD volume)
+{
+    m_synth.SetVolume(volume);
+}
 
 } // namespace platform::mm

@@ -6,7 +6,10 @@
 
 using platform::mm::MmSystem;
 
-DWORD timeGetTime() { return GetTickCount(); }
+DWORD timeGetTime()
+{
+    return GetTickCount();
+}
 
 MMRESULT timeGetDevCaps(LPTIMECAPS caps, UINT size)
 {
@@ -19,7 +22,10 @@ MMRESULT timeBeginPeriod(UINT periodMs)
     return system.Timers().BeginPeriod(system.Settings(), periodMs);
 }
 
-MMRESULT timeEndPeriod(UINT periodMs) { return MmSystem::Get().Timers().EndPeriod(periodMs); }
+MMRESULT timeEndPeriod(UINT periodMs)
+{
+    return MmSystem::Get().Timers().EndPeriod(periodMs);
+}
 
 // The resolution asks for no more than the desktop's clock gives anyway: every event is due on a
 // whole millisecond.
@@ -29,4 +35,7 @@ UINT timeSetEvent(UINT delayMs, UINT, LPTIMECALLBACK callback, DWORD_PTR user, U
     return system.Timers().SetEvent(system.Settings(), delayMs, callback, user, flags);
 }
 
-MMRESULT timeKillEvent(UINT id) { return MmSystem::Get().Timers().KillEvent(id); }
+MMRESULT timeKillEvent(UINT id)
+{
+    return MmSystem::Get().Timers().KillEvent(id);
+}

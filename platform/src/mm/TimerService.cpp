@@ -5,14 +5,17 @@
 
 namespace platform::mm {
 
-TimerService::~TimerService() { Clear(); }
+TimerService::~TimerService()
+{
+    Clear();
+}
 
 namespace {
 
-bool InRange(const MmSettings& settings, UINT ms)
-{
-    return ms >= settings.timerPeriodMinMs && ms <= settings.timerPeriodMaxMs;
-}
+    bool InRange(const MmSettings& settings, UINT ms)
+    {
+        return ms >= settings.timerPeriodMinMs && ms <= settings.timerPeriodMaxMs;
+    }
 
 } // namespace
 
@@ -56,8 +59,8 @@ UINT TimerService::NewId()
     return 0;
 }
 
-UINT TimerService::SetEvent(const MmSettings& settings, UINT delayMs, LPTIMECALLBACK callback, DWORD_PTR user,
-    UINT flags)
+UINT TimerService::SetEvent(
+    const MmSettings& settings, UINT delayMs, LPTIMECALLBACK callback, DWORD_PTR user, UINT flags)
 {
     if (!callback || !InRange(settings, delayMs))
         return 0;

@@ -21,8 +21,8 @@ public:
     [[nodiscard]] static MMRESULT GetDevCaps(const MmSettings& settings, LPTIMECAPS caps, UINT size);
     [[nodiscard]] MMRESULT BeginPeriod(const MmSettings& settings, UINT periodMs);
     [[nodiscard]] MMRESULT EndPeriod(UINT periodMs);
-    [[nodiscard]] UINT SetEvent(const MmSettings& settings, UINT delayMs, LPTIMECALLBACK callback, DWORD_PTR user,
-        UINT flags);
+    [[nodiscard]] UINT SetEvent(
+        const MmSettings& settings, UINT delayMs, LPTIMECALLBACK callback, DWORD_PTR user, UINT flags);
     [[nodiscard]] MMRESULT KillEvent(UINT id);
     // Kills every event and forgets every period.
     void Clear();

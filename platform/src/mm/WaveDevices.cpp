@@ -10,8 +10,8 @@ namespace platform::mm {
 
 namespace {
 
-constexpr DWORD kMinRate = 4000;
-constexpr DWORD kMaxRate = 96000;
+    constexpr DWORD kMinRate = 4000;
+    constexpr DWORD kMaxRate = 96000;
 
 } // namespace
 
@@ -21,7 +21,10 @@ WaveDevices::Device::Device(std::unique_ptr<WaveOutPort> p)
 {
 }
 
-WaveDevices::~WaveDevices() { Clear(); }
+WaveDevices::~WaveDevices()
+{
+    Clear();
+}
 
 void WaveDevices::Install(std::vector<std::unique_ptr<WaveOutPort>> ports)
 {
@@ -78,8 +81,8 @@ MMRESULT WaveDevices::Caps(UINT deviceId, LPWAVEOUTCAPS caps, UINT size) const
     return CopyCaps(RecordBytes(m_devices[deviceId]->port->Caps()), caps, size);
 }
 
-MMRESULT WaveDevices::Open(LPHWAVEOUT handle, UINT deviceId, const WAVEFORMAT* format,
-    const ClientCallback& callback, DWORD flags)
+MMRESULT WaveDevices::Open(
+    LPHWAVEOUT handle, UINT deviceId, const WAVEFORMAT* format, const ClientCallback& callback, DWORD flags)
 {
     if (deviceId == WAVE_MAPPER && !m_devices.empty())
         deviceId = 0;
@@ -96,7 +99,8 @@ MMRESULT WaveDevices::Open(LPHWAVEOUT handle, UINT deviceId, const WAVEFORMAT* f
         return MMSYSERR_INVALPARAM;
     *handle = HWAVEOUT();
     HWAVEOUT opened;
-    if (MMRESULT error = OpenWithNewHandle(opened, [&](HWAVEOUT h) { return m_devices[deviceId]->port->Open(h, *pcm); }))
+    if (MMRESULT error
+        = OpenWithNewHandle(opened, [&](HWAVEOUT h) { return m_devices[deviceId]->port->Open(h, *pcm); }))
         return error;
     m_open.emplace(opened, OpenWave { deviceId, callback, *pcm, 0, {} });
     if (DWORD volume = 0; m_devices[deviceId]->volume.Get(&volume) == MMSYSERR_NOERROR)
@@ -154,7 +158,10 @@ MMRESULT WaveDevices::Write(HWAVEOUT handle, LPWAVEHDR header, UINT size)
     return MMSYSERR_NOERROR;
 }
 
-void WaveDevices::MarkDone(LPWAVEHDR header) { header->dwFlags = (header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE; }
+void WaveDevices::MarkDone(LPWAVEHDR header)
+{
+    header->dwFlags = (header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
+}
 
 void WaveDevices::Done(HWAVEOUT handle)
 {

@@ -28,8 +28,8 @@ public:
 
     [[nodiscard]] UINT Count() const { return static_cast<UINT>(m_devices.size()); }
     [[nodiscard]] MMRESULT Caps(UINT deviceId, LPWAVEOUTCAPS caps, UINT size) const;
-    [[nodiscard]] MMRESULT Open(LPHWAVEOUT handle, UINT deviceId, const WAVEFORMAT* format,
-        const ClientCallback& callback, DWORD flags);
+    [[nodiscard]] MMRESULT Open(
+        LPHWAVEOUT handle, UINT deviceId, const WAVEFORMAT* format, const ClientCallback& callback, DWORD flags);
     [[nodiscard]] MMRESULT Close(HWAVEOUT handle);
     [[nodiscard]] MMRESULT Prepare(HWAVEOUT handle, LPWAVEHDR header, UINT size, bool prepare);
     [[nodiscard]] MMRESULT Write(HWAVEOUT handle, LPWAVEHDR header, UINT size);

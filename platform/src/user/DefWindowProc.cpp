@@ -12,6 +12,7 @@
 #include "user/CurrentWindows.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace platform;
 
@@ -64,37 +65,29 @@ LRESULT SetCursorFor(WindowManager& wm, const Window& w, WPARAM wParam, LPARAM l
         return FALSE;
     auto hit = static_cast<SHORT>(LOWORD(static_cast<uint64_t>(lParam)));
     UINT mouse = HIWORD(static_cast<uint64_t>(lParam));
-    CursorTable& cursors = wm.Cursors();
-    switch (hit) {
-    case HTERROR:
+    if (hit == HTERROR) {
         if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN)
             MessageBeep(0);
         return FALSE;
-    case HTCLIENT:
+    }
+    if (hit == HTCLIENT) {
         if (!w.cls->info.hCursor)
             return FALSE;
         wm.Input().SetCursor(w.cls->info.hCursor);
         return TRUE;
-    case HTLEFT:
-    case HTRIGHT:
-        wm.Input().SetCursor(cursors.Standard(IDC_SIZEWE));
-        return TRUE;
-    case HTTOP:
-    case HTBOTTOM:
-        wm.Input().SetCursor(cursors.Standard(IDC_SIZENS));
-        return TRUE;
-    case HTTOPLEFT:
-    case HTBOTTOMRIGHT:
-        wm.Input().SetCursor(cursors.Standard(IDC_SIZENWSE));
-        return TRUE;
-    case HTTOPRIGHT:
-    case HTBOTTOMLEFT:
-        wm.Input().SetCursor(cursors.Standard(IDC_SIZENESW));
-        return TRUE;
-    default:
-        wm.Input().SetCursor(cursors.Standard(IDC_ARROW));
-        return TRUE;
     }
+    // The sizing edges show which way they size; everything else in the frame shows the arrow.
+    static const std::pair<LRESULT, LPCSTR> kEdgeCursors[] = {
+        { HTLEFT, IDC_SIZEWE }, { HTRIGHT, IDC_SIZEWE }, { HTTOP, IDC_SIZENS }, { HTBOTTOM, IDC_SIZENS },
+        { HTTOPLEFT, IDC_SIZENWSE }, { HTBOTTOMRIGHT, IDC_SIZENWSE }, { HTTOPRIGHT, IDC_SIZENESW },
+        { HTBOTTOMLEFT, IDC_SIZENESW },
+    };
+    LPCSTR shape = IDC_ARROW;
+    for (const auto& [edge, cursor] : kEdgeCursors)
+        if (edge == hit)
+            shape = cursor;
+    wm.Input().SetCursor(wm.Cursors().Standard(shape));
+    return TRUE;
 }
 
 void ButtonInFrame(WindowManager& wm, const Window& w, WPARAM hit, LPARAM lParam)

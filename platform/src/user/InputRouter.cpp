@@ -72,6 +72,7 @@ void InputRouter::MouseMoved(POINT screen)
     // Moves waiting at the end of the queue merge: only where the mouse is now matters.
     if (!m_events.empty() && m_events.back().kind == Kind::Move) {
         m_events.back().pt = screen;
+        m_events.back().time = m_windows.GetDesktop().Clock().Now32();
         return;
     }
     Event e;

@@ -64,13 +64,8 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase)
     if (rect)
         *rect = w->update.Bounds();
     bool any = !w->update.IsEmpty();
-    if (any && erase && w->eraseNeeded) {
-        // The caller wants the background erased now, as BeginPaint would.
-        HDC dc = wm.Painter().GetDC(hwnd, false);
-        w->eraseNeeded = false;
-        wm.Send(hwnd, WM_ERASEBKGND, dc.value, 0);
-        wm.Painter().ReleaseDC(dc);
-    }
+    if (any && erase)
+        wm.Painter().EraseIfNeeded(hwnd);
     return any;
 }
 

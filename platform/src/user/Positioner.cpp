@@ -112,6 +112,12 @@ bool Positioner::SetPos(HWND hwnd, HWND insertAfter, int x, int y, int width, in
     gdi::Region oldArea;
     if (m_windows.IsShown(*w))
         oldArea = gdi::Region(m_windows.ScreenRect(*w));
+    // The title of an icon lies on the desktop below it, and moves with it.
+    auto iconTitle = [&](const Window& win) {
+        bool shown = m_windows.IsTopLevel(win) && win.Minimized() && m_windows.IsShown(win);
+        return shown ? gdi::Region(m_windows.Painter().IconTitleRect(win)) : gdi::Region();
+    };
+    gdi::Region titles = iconTitle(*w);
 
     RECT rect = oldRect;
     if (!(pos.flags & SWP_NOMOVE))
@@ -157,6 +163,8 @@ bool Positioner::SetPos(HWND hwnd, HWND insertAfter, int x, int y, int width, in
             newArea = gdi::Region(m_windows.ScreenRect(*w));
         gdi::Region exposed = oldArea;
         exposed.Subtract(newArea);
+        titles.Union(iconTitle(*w));
+        exposed.Union(titles);
         // A window lowered in the z-order may uncover others anywhere over its old place.
         if (zChanged && pos.hwndInsertAfter != HWND_TOP && pos.hwndInsertAfter != HWND_TOPMOST)
             exposed.Union(oldArea);

@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::array<COLORREF, COLOR_ENDCOLORS + 1> kDefaultColors = {
     0x00C0C0C0, // scroll bar
-    0x00C0C0C0, // desktop
+    0x00808000, // desktop: teal
     0x00800000, // active caption: navy
     0x00FFFFFF, // inactive caption
     0x00FFFFFF, // menu

@@ -43,6 +43,7 @@ WindowManager::WindowManager(Desktop& desktop)
     w->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
     w->created = true;
     m_windows.emplace(m_desktopHandle.value, std::move(w));
+    m_painter.ExposeScreen(gdi::Region(ScreenBounds()));
 }
 
 WindowManager::~WindowManager()
@@ -183,23 +184,18 @@ POINT WindowManager::ClientOrigin(const Window& w) const
     return origin;
 }
 
-RECT WindowManager::ScreenRect(const Window& w) const
+RECT WindowManager::ParentToScreen(const Window& w, const RECT& r) const
 {
     if (w.handle == m_desktopHandle)
         return ScreenBounds();
     const Window* parent = ParentOf(w);
     POINT origin = parent ? ClientOrigin(*parent) : POINT {};
-    return gdi::OffsetBy(w.rect, origin.x, origin.y);
+    return gdi::OffsetBy(r, origin.x, origin.y);
 }
 
-RECT WindowManager::ScreenClient(const Window& w) const
-{
-    if (w.handle == m_desktopHandle)
-        return ScreenBounds();
-    const Window* parent = ParentOf(w);
-    POINT origin = parent ? ClientOrigin(*parent) : POINT {};
-    return gdi::OffsetBy(w.client, origin.x, origin.y);
-}
+RECT WindowManager::ScreenRect(const Window& w) const { return ParentToScreen(w, w.rect); }
+
+RECT WindowManager::ScreenClient(const Window& w) const { return ParentToScreen(w, w.client); }
 
 HWND WindowManager::Create(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param)

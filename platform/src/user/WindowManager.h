@@ -90,6 +90,8 @@ public:
 
 private:
     [[nodiscard]] HMODULE ModuleOf(HINSTANCE instance) const;
+    // A rectangle of the window's, in its parent's client coordinates, on the screen.
+    [[nodiscard]] RECT ParentToScreen(const Window& w, const RECT& r) const;
     LRESULT Deliver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool sameTask);
     void SendDestroyMessages(HWND hwnd);
     void FreeWindow(HWND hwnd);

@@ -204,16 +204,22 @@ void WindowPainter::PaintDesktop(const gdi::Region& screenArea)
     // The titles of minimised windows sit on the desktop below their icons.
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, s.Color(COLOR_WINDOWTEXT));
-    int spacing = s.Metric(SM_CXICONSPACING);
     for (HWND top : m_windows.TopLevelWindows()) {
         Window* t = m_windows.Find(top);
         if (!t || !t->Visible() || !t->Minimized() || t->text.empty())
             continue;
-        int middle = (t->rect.left + t->rect.right) / 2;
-        RECT title { middle - spacing / 2, t->rect.bottom + 2, middle + spacing / 2, t->rect.bottom + 2 + s.Metric(SM_CYMENU) };
+        RECT title = IconTitleRect(*t);
         DrawText(dc, t->text.c_str(), -1, &title, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     gdi::ReleaseDisplayDC(dc);
+}
+
+RECT WindowPainter::IconTitleRect(const Window& w) const
+{
+    const SystemSettings& s = m_windows.Settings();
+    int spacing = s.Metric(SM_CXICONSPACING);
+    int middle = (w.rect.left + w.rect.right) / 2;
+    return RECT { middle - spacing / 2, w.rect.bottom + 2, middle + spacing / 2, w.rect.bottom + 2 + s.Metric(SM_CYMENU) };
 }
 
 bool WindowPainter::NeedsPaint(const Window& w) const
@@ -280,6 +286,27 @@ void WindowPainter::PaintFrameIfNeeded(HWND hwnd)
     m_windows.Send(hwnd, WM_NCPAINT, 1, 0);
 }
 
+HDC WindowPainter::ClippedDC(const Window& w, const gdi::Region& clientArea) const
+{
+    POINT origin = m_windows.ClientOrigin(w);
+    gdi::Region clip = VisibleRegion(w, false);
+    clip.Intersect(Offset(clientArea, origin.x, origin.y));
+    return gdi::CreateDisplayDC(origin, clip);
+}
+
+LRESULT WindowPainter::EraseIfNeeded(HWND hwnd)
+{
+    Window* w = m_windows.Find(hwnd);
+    if (!w || !w->eraseNeeded)
+        return 0;
+    w->eraseNeeded = false;
+    HDC dc = ClippedDC(*w, w->update);
+    UINT message = PaintMessageFor(*w) == WM_PAINTICON ? WM_ICONERASEBKGND : WM_ERASEBKGND;
+    LRESULT erased = dc ? m_windows.Send(hwnd, message, dc.value, 0) : 0;
+    gdi::ReleaseDisplayDC(dc);
+    return erased;
+}
+
 HDC WindowPainter::BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
 {
     Window* w = m_windows.Find(hwnd);
@@ -295,11 +322,8 @@ HDC WindowPainter::BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     bool erase = w->eraseNeeded;
     w->eraseNeeded = false;
     update.Intersect(ClientBox(*w));
-    POINT origin = m_windows.ClientOrigin(*w);
-    gdi::Region clip = VisibleRegion(*w, false);
-    clip.Intersect(Offset(update, origin.x, origin.y));
     *paint = PAINTSTRUCT();
-    paint->hdc = gdi::CreateDisplayDC(origin, clip);
+    paint->hdc = ClippedDC(*w, update);
     paint->rcPaint = update.Bounds();
     paint->fErase = TRUE;
     if (erase && paint->hdc) {

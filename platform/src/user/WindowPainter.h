@@ -37,6 +37,9 @@ public:
     bool TakePaint(Task& task, HWND filter, MSG* msg);
     [[nodiscard]] bool HasPaint(const Task& task) const;
 
+    // Sends WM_ERASEBKGND (WM_ICONERASEBKGND for an icon) when the update region asks for it, with a
+    // DC that draws only there; the answer, or 0 when nothing was asked.
+    LRESULT EraseIfNeeded(HWND hwnd);
     HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
     void EndPaint(const PAINTSTRUCT* paint);
     void UpdateNow(HWND hwnd);
@@ -44,6 +47,8 @@ public:
     void PaintFrameIfNeeded(HWND hwnd);
 
     [[nodiscard]] HDC GetDC(HWND hwnd, bool wholeWindow);
+    // Where a minimised top-level window's title goes on the desktop, below its icon.
+    [[nodiscard]] RECT IconTitleRect(const Window& w) const;
     bool ReleaseDC(HDC dc);
 
     bool Scroll(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT* clipRect);
@@ -59,6 +64,8 @@ private:
     void PaintOrder(const Window& parent, std::vector<HWND>& out) const;
     [[nodiscard]] bool NeedsPaint(const Window& w) const;
     [[nodiscard]] UINT PaintMessageFor(const Window& w) const;
+    // A DC on the client area that draws only on `clientArea` (client coordinates).
+    [[nodiscard]] HDC ClippedDC(const Window& w, const gdi::Region& clientArea) const;
     void MoveScreenPixels(const gdi::Region& destination, int dx, int dy);
 
     WindowManager& m_windows;

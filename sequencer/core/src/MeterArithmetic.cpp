@@ -18,6 +18,18 @@ MeterLengths DivisorLengths(const MeterValues& meter, uint16_t ppq)
 
 } // namespace
 
+MeterValues MeterOfEvent(const Event& event, uint32_t clock)
+{
+    MeterValues meter;
+    meter.clock = clock;
+    meter.bar = event.extra;
+    meter.numerator = event.data1;
+    meter.power = event.data2;
+    meter.denominator = static_cast<uint8_t>(event.data2 < 8 ? 1u << event.data2 : 0u);
+    meter.clicks = event.data3;
+    return meter;
+}
+
 uint32_t BeatLength(uint16_t ppq, uint8_t power)
 {
     const uint32_t wholeNote = 4u * ppq;

@@ -41,13 +41,7 @@ void MeterCursor::Reload()
 {
     if (!current || OnEndMarker(*this))
         return;
-    const Event& event = *current;
-    meter.clock = CursorClock(*this);
-    meter.bar = event.extra;
-    meter.numerator = event.data1;
-    meter.power = event.data2;
-    meter.denominator = static_cast<uint8_t>(event.data2 < 8 ? 1u << event.data2 : 0u);
-    meter.clicks = event.data3;
+    meter = MeterOfEvent(*current, CursorClock(*this));
 }
 
 void MeterCursor::Seek(uint32_t clock)

@@ -13,7 +13,7 @@
 namespace platform::testing {
 
 struct MidiOutDeviceSpec {
-    std::string name;                  // kept as given, blanks and all
+    std::string name; // kept as given, blanks and all
     WORD mid = 1;
     WORD pid = 1;
     VERSION driverVersion = 0x0100;
@@ -30,7 +30,7 @@ struct MidiInDeviceSpec {
     WORD mid = 1;
     WORD pid = 2;
     VERSION driverVersion = 0x0100;
-    std::optional<WORD> extendedKind;  // a word after the standard record (50-byte caps)
+    std::optional<WORD> extendedKind; // a word after the standard record (50-byte caps)
     MMRESULT openError = MMSYSERR_NOERROR;
     MMRESULT startError = MMSYSERR_NOERROR;
 };
@@ -39,11 +39,11 @@ struct MidiInDeviceSpec {
 struct MidiOutRecord {
     enum class Kind { Open, Short, Long, Reset, Close };
     Kind kind = Kind::Short;
-    uint64_t ms = 0;                   // its stamp: the interrupt's due time, else the clock
-    UINT deviceId = 0;                 // MIDI_MAPPER for the mapper
+    uint64_t ms = 0; // its stamp: the interrupt's due time, else the clock
+    UINT deviceId = 0; // MIDI_MAPPER for the mapper
     HMIDIOUT handle;
-    DWORD message = 0;                 // Short
-    std::vector<uint8_t> bytes;        // Long
+    DWORD message = 0; // Short
+    std::vector<uint8_t> bytes; // Long
     bool atInterrupt = false;
     bool operator==(const MidiOutRecord&) const = default;
 };

@@ -24,17 +24,17 @@ struct WaveOutDeviceSpec {
     WORD mid = 1;
     WORD pid = 3;
     VERSION driverVersion = 0x0100;
-    DWORD formats = 0x0FFF;             // every WAVE_FORMAT_ bit
+    DWORD formats = 0x0FFF; // every WAVE_FORMAT_ bit
     WORD channels = 2;
     DWORD support = WAVECAPS_VOLUME | WAVECAPS_LRVOLUME;
     MMRESULT openError = MMSYSERR_NOERROR;
 };
 
 struct WaveWrite {
-    uint64_t ms = 0;      // when it was written
+    uint64_t ms = 0; // when it was written
     HWAVEOUT handle;
     size_t bytes = 0;
-    uint64_t doneMs = 0;  // when it will have finished playing
+    uint64_t doneMs = 0; // when it will have finished playing
     bool operator==(const WaveWrite&) const = default;
 };
 

@@ -129,7 +129,7 @@ uint16_t SmfReader::ReadEvent()
         delta = scaled / m_division;
         m_remainder = scaled % m_division;
     }
-    if (delta > kLastClock - m_clock)
+    if (delta > kLastSongClock - m_clock)
         return READ_BAD_CHUNK;
     m_clock += delta;
     if ((byte >= 0x80 && byte <= 0xEF) || byte == kStatusMeta) {

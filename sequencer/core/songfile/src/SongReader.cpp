@@ -27,6 +27,7 @@ constexpr uint8_t kPanController = 10;
 constexpr uint8_t kHighestChannel = 15;
 constexpr uint32_t kOwnRecordBytes = 4; // id, subtype and a one-byte value
 constexpr uint32_t kOwnTrackRecordBytes = 5; // OWN_TRACK's value has two bytes
+constexpr uint8_t kHeldReleaseVelocity = 64; // a note's release velocity until its note-off gives one
 
 } // namespace
 
@@ -200,9 +201,24 @@ uint16_t SongReader::OnChannel(uint8_t firstData)
 uint16_t SongReader::Store(RecordBuffer& buffer, uint8_t status, uint8_t data1, uint8_t data2)
 {
     const auto kind = static_cast<uint8_t>(status & 0xF0u);
-    if (kind == kNoteOff || (kind == kNoteOn && data2 == 0))
-        return buffer.PairNoteOff(status, data1, data2) == 0 ? READ_OK : READ_FAILED;
-    return buffer.Store(status, data1, data2) ? READ_OK : READ_FAILED;
+    if (kind == kNoteOff || (kind == kNoteOn && data2 == 0)) {
+        const uint8_t noteOff[] = { status, data1, data2 };
+        return EngPairNoteOff(&buffer, noteOff) == 0 && !buffer.failed ? READ_OK : READ_FAILED;
+    }
+    // A note-on that finds 255 notes held fails the read and is not kept.
+    const bool noteOn = kind == kNoteOn;
+    if (noteOn && buffer.pendingCount == kMaxPendingNotes)
+        return READ_FAILED;
+    const TimedEvent event { data1, data2, noteOn ? kHeldReleaseVelocity : uint8_t { 0 }, 0, status, m_clock };
+    if (buffer.failed || EngInsertEvent(&buffer.takeCursor, &event) != 0) {
+        buffer.failed = 1;
+        return READ_FAILED;
+    }
+    // Appending leaves the cursor on the end marker right behind the new event, which stays where it
+    // is while the take grows at its end.
+    if (noteOn)
+        buffer.pending[buffer.pendingCount++] = RecordBuffer::PendingNote { buffer.takeCursor.current - 1, m_clock };
+    return READ_OK;
 }
 
 uint16_t SongReader::OnMeta(uint8_t type)
@@ -290,15 +306,50 @@ uint16_t SongReader::ReadTimeSignature()
     const uint8_t power = GetByte();
     const uint8_t midiClocksPerClick = GetByte();
     const uint8_t thirtySecondsPerQuarter = GetByte();
+    if (!BarNumberFits(m_clock))
+        return READ_BAD_CHUNK;
     MeterCursor cursor;
     const int16_t result = MeterList::SetTimeSignature(
         m_song, cursor, m_clock, numerator, power, midiClocksPerClick, thirtySecondsPerQuarter, false);
     DetachCursor(cursor, 0);
-    // A meter no bar can be measured in (numerator 0, a denominator too fine for the resolution) is
-    // invalid data; anything else that went wrong is the song's own failure.
-    if (result == kMeterRefused)
+    // A meter no bar can be measured in (numerator 0, a denominator too fine for the resolution), or
+    // one whose bars push later meters past the song's last clock, is invalid data; anything else that
+    // went wrong is the song's own failure.
+    if (result == kMeterRefused || (result == 0 && !MetersInOrder()))
         return READ_BAD_CHUNK;
     return result == 0 ? READ_OK : READ_FAILED;
+}
+
+bool SongReader::BarNumberFits(uint32_t clock)
+{
+    MeterCursor cursor;
+    if (cursor.Attach(*m_song.meterList, kLockShared) != 0)
+        return true; // the meter list refuses the change itself
+    cursor.Seek(clock);
+    const MeterValues meter = cursor.meter;
+    DetachCursor(cursor, 0);
+    const uint32_t barLength = LengthsOf(m_song.ppq, meter.numerator, meter.power, meter.clicks).bar;
+    const uint64_t bar = meter.bar + (barLength == 0 ? 0u : (clock - meter.clock) / barLength);
+    return bar <= UINT16_MAX;
+}
+
+bool SongReader::MetersInOrder()
+{
+    EventCursor cursor;
+    if (EngCursorAttach(&cursor, m_song.meterList, kLockShared) != 0)
+        return false;
+    SeekFirst(cursor);
+    bool inOrder = true;
+    uint32_t clock = 0;
+    uint16_t bar = 0;
+    for (bool more = !OnEndMarker(cursor); more && inOrder; more = StepForward(cursor)) {
+        const uint32_t at = CursorClock(cursor);
+        inOrder = at <= kLastSongClock && cursor.current->extra > bar && (bar == 0 || at > clock);
+        clock = at;
+        bar = cursor.current->extra;
+    }
+    DetachCursor(cursor, 0);
+    return inOrder;
 }
 
 uint16_t SongReader::ReadKeySignature()

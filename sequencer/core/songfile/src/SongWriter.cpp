@@ -13,6 +13,9 @@
 #include "sequencer/core/TrackTable.h"
 #include "sequencer/core/WorkList.h"
 
+#include "engine/PlayerSteps.h"
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -177,23 +180,27 @@ bool SongWriter::WriteEvents(EventList& list, const Track* track)
     state->channel = track ? track->channel : kKeepChannel;
     state->port = track ? track->port : 0;
     state->Attach(&list, 0);
-    state->ScheduleNoteOff();
+    engine::ScheduleNoteOff(*state);
     uint32_t lastClock = 0;
     for (;;) {
-        const bool exhausted = state->next.time == kExhausted;
-        if (state->HasPending() && (exhausted || state->next.time >= state->Head().due)) {
-            // A note-off goes before an event of the same clock.
-            const PendingNoteOff& noteOff = state->Head();
-            const uint8_t message[] = { noteOff.status, noteOff.note, noteOff.velocity };
-            PutChannelEvent(noteOff.due - lastClock, message);
-            lastClock = noteOff.due;
-            state->DropHead();
-        } else if (exhausted) {
+        const uint32_t next = state->next.time;
+        const bool noteOffFirst = state->head >= 0 && next >= state->slots[state->head].due;
+        if (noteOffFirst) {
+            // A note-off goes before an event of the same clock; a note that would end past the last
+            // clock a file may hold ends on it.
+            uint32_t due = 0;
+            PlayerMessage noteOff;
+            engine::PopPending(*state, due, noteOff);
+            due = std::min(due, kLastSongClock);
+            const uint8_t message[] = { noteOff.status, noteOff.data1, noteOff.data2 };
+            PutChannelEvent(due - lastClock, message);
+            lastClock = due;
+        } else if (next == engine::kTrackExhausted) {
             break;
         } else {
-            WriteEvent(state->next.time - lastClock, state->next);
-            lastClock = state->next.time;
-            state->LoadNext();
+            WriteEvent(next - lastClock, state->next);
+            lastClock = next;
+            engine::LoadNextEvent(*state);
         }
     }
     delete state;

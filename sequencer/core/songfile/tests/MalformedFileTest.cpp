@@ -2,6 +2,7 @@
 
 #include "sequencer/songfile/BufReader.h"
 #include "sequencer/songfile/ContainerTest.h"
+#include "sequencer/songfile/SongWriter.h"
 
 #include "sequencer/core/Song.h"
 #include "sequencer/core/TrackTable.h"
@@ -71,6 +72,17 @@ const MalformedCase kCases[] = {
     { "meter denominator finer than a clock",
         Concat({ HeaderChunk(1, 1, 192), TrackChunk(WithEnd({ 0x00, 0xFF, 0x58, 0x04, 4, 10, 24, 8 })) }),
         LOAD_INVALID },
+    { "meter in a bar past 65535",
+        Concat({ HeaderChunk(1, 1, 192),
+            // 65536 bars of 4/4 on: bar 65537.
+            TrackChunk(WithEnd({ 0x98, 0x80, 0x80, 0x00, 0xFF, 0x58, 0x04, 3, 2, 24, 8 })) }),
+        LOAD_INVALID },
+    { "meters re-clocked past the last clock",
+        Concat({ HeaderChunk(1, 2, 192),
+            // 3/4 from bar 60001; then 255/1 from bar 1, whose bars of 195840 clocks push it past 2^32.
+            TrackChunk(WithEnd({ 0x95, 0xFC, 0xC0, 0x00, 0xFF, 0x58, 0x04, 3, 2, 24, 8 })),
+            TrackChunk(WithEnd({ 0x00, 0xFF, 0x58, 0x04, 255, 0, 0, 8 })) }),
+        LOAD_INVALID },
     { "data byte before any status",
         Concat({ HeaderChunk(1, 1, 192), TrackChunk(WithEnd({ 0x00, 0x3C, 0x40 })) }), LOAD_INVALID },
     { "clock past the last one",
@@ -137,6 +149,7 @@ TEST_F(BadInputTest, EveryCutOfAGoodFileEndsWithAResult)
     }
 }
 
+// As the fuzzer checks them: a file that is read is written in own mode and read again.
 TEST_F(BadInputTest, FilesThatOnceCrashedTheFuzzerAreReadSafely)
 {
     const std::filesystem::path folder = std::filesystem::path(SONGFILE_FIXTURE_DIR) / "fuzz-crashes";
@@ -145,6 +158,11 @@ TEST_F(BadInputTest, FilesThatOnceCrashedTheFuzzerAreReadSafely)
             continue;
         const uint8_t result = LoadBytes(FixtureBytes("fuzz-crashes/" + entry.path().filename().string()));
         EXPECT_TRUE(result == LOAD_OK || result == LOAD_FAILED || result == LOAD_INVALID) << entry.path();
+        if (result != LOAD_OK)
+            continue;
+        SongWriter writer(TheSong(), kFormatOwn);
+        ASSERT_TRUE(writer.WriteSong()) << entry.path();
+        EXPECT_EQ(LoadBytes(writer.Bytes()), LOAD_OK) << entry.path();
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include "sequencer/core/BarBeatTick.h"
 
+#include "engine/Event.h"
+
 #include <cstdint>
 
 // One meter as a meter cursor caches it: where it begins and what it is.
@@ -24,6 +26,10 @@ struct MeterLengths {
     uint32_t click = 0; // one metronome click: a beat of the position arithmetic
     uint32_t bar = 0; // clicks per bar times the click
 };
+
+// The meter a meter event at the clock holds (numerator, denominator power, clicks per bar, and in
+// its extra field the bar where the meter begins).
+[[nodiscard]] MeterValues MeterOfEvent(const Event& event, uint32_t clock);
 
 // (4 x ppq) >> power, 0 once the shift empties it.
 [[nodiscard]] uint32_t BeatLength(uint16_t ppq, uint8_t power);

@@ -1,7 +1,8 @@
 #pragma once
-// A take being built from channel messages in time order: note-ons wait for their note-offs, which give
-// them their durations, and a note-off whose note-on never came becomes a whole note from the take's
-// start. The song reader builds each track of a file through one.
+// A take being built from channel messages in time order: note-ons wait in its table for their
+// note-offs, which give them their durations (the engine's EngPairNoteOff), and a note-off whose
+// note-on never came becomes a whole note from the take's start. Recording fills one at interrupt
+// time; the song reader builds each track of a file through one.
 
 #include "sequencer/core/EngineHeapObject.h"
 #include "sequencer/core/TrackEventList.h"
@@ -22,12 +23,6 @@ public:
     RecordBuffer(const RecordBuffer&) = delete;
     RecordBuffer& operator=(const RecordBuffer&) = delete;
 
-    // Appends an event at the current clock; a note-on (which must have a velocity) joins the pending
-    // notes. False, the buffer failed, when it cannot be stored or 255 notes are pending already.
-    [[nodiscard]] bool Store(uint8_t status, uint8_t data1, uint8_t data2);
-    // Ends the first pending note of the message's note number, whatever its channel, at the current
-    // clock. 0, or the engine's code when the lone note-off could not be stored (the buffer failed).
-    int16_t PairNoteOff(uint8_t status, uint8_t note, uint8_t velocity);
     // Ends every pending note at the end clock (kCurrentClock: the current clock) and hands the take
     // out. Null for a failed buffer, which keeps the take and destroys it with itself.
     [[nodiscard]] TrackEventList* Finish(uint32_t endClock);

@@ -30,8 +30,6 @@ public:
     [[nodiscard]] uint16_t ChunkCount() const { return m_chunks; }
     [[nodiscard]] uint16_t Division() const { return m_division; }
 
-    // The last clock an event may have: clocks from here up are the lists' "never" and "end" marks.
-    static constexpr uint32_t kLastClock = 0x7FFFFFFE;
     static constexpr uint16_t kTextLimit = 255;
 
 protected:

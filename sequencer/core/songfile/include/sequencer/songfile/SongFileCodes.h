@@ -52,5 +52,9 @@ inline constexpr uint16_t OWN_VOLUME = 8;
 inline constexpr uint16_t OWN_PAN = 9;
 inline constexpr uint16_t kOwnLastSubtype = 13; // 10 to 13 are known and skipped
 
+// The last clock a song's event may have: from here up lie the event lists' "never" and "end" marks.
+// A file's times beyond it are invalid data, and the writer puts nothing later.
+inline constexpr uint32_t kLastSongClock = 0x7FFFFFFE;
+
 // The own-file version this program writes; 2 keeps the set-up messages at clock 0 as events.
 inline constexpr uint8_t kOwnVersionWritten = 2;

@@ -42,6 +42,10 @@ private:
     [[nodiscard]] uint16_t ApplyOwnRecord(uint16_t subtype, uint16_t value);
     [[nodiscard]] uint16_t ReadTempo();
     [[nodiscard]] uint16_t ReadTimeSignature();
+    // Whether the bar that holds the clock has a number the meter list can keep (16 bits).
+    [[nodiscard]] bool BarNumberFits(uint32_t clock);
+    // Whether the meters, re-clocked from their bars, still lie in order within the song's clocks.
+    [[nodiscard]] bool MetersInOrder();
     [[nodiscard]] uint16_t ReadKeySignature();
     [[nodiscard]] uint16_t ReadName(uint8_t type, uint32_t length);
     [[nodiscard]] uint16_t ReadChannelPrefix();

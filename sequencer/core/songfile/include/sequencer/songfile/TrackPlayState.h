@@ -1,8 +1,9 @@
 #pragma once
 // The play state of one track: a cursor on its events, the next event prepared for output with the
 // track's channel and transpose applied, and the note-offs its sounding notes still owe, in due
-// order. The song writer walks a track through it, so notes come out with their note-offs in time
-// order as they would play.
+// order. The engine's player steps (engine/PlayerSteps.h) move it on, at interrupt time for a
+// playing track and in window code for the song writer, which walks a track through it so that notes
+// come out with their note-offs in time order as they would play.
 
 #include "sequencer/core/EngineHeapObject.h"
 
@@ -22,12 +23,8 @@ struct PendingNoteOff {
 #pragma pack(pop)
 
 inline constexpr uint16_t kPendingSlots = 255;
-inline constexpr uint32_t kExhausted = 0xFFFFFFFF; // time of the next event once the list is used up
 inline constexpr uint8_t kKeepChannel = 255;
 inline constexpr uint8_t kOverflowed = 2;
-
-// A note plus a transpose folded into 0 to 127 by whole octaves.
-[[nodiscard]] uint8_t FoldNote(int note);
 
 class TrackPlayState : public EngineHeapObject {
 public:
@@ -39,20 +36,9 @@ public:
     TrackPlayState& operator=(const TrackPlayState&) = delete;
 
     // Holds the list under a shared lock and loads the event at the clock (channel applied, no
-    // transposition, no note-off: ScheduleNoteOff does that). A null list, or one that is locked for
-    // writing, leaves the state exhausted.
+    // transposition, no note-off: the player steps' ScheduleNoteOff does that). A null list, or one
+    // that is locked for writing, leaves the state exhausted.
     void Attach(EventList* list, uint32_t clock);
-    // Steps on to the following event and prepares it, scheduling the note-off of a note-on.
-    void LoadNext();
-    // For a note-on as the next event: transposes it and schedules its note-off at its end (a
-    // duration of 0 counts as 1). When every slot is taken the note-off is dropped and the overflow
-    // flag set.
-    void ScheduleNoteOff();
-
-    [[nodiscard]] bool HasPending() const { return head >= 0; }
-    [[nodiscard]] const PendingNoteOff& Head() const { return slots[head]; }
-    // Unlinks the earliest note-off and gives its slot back.
-    void DropHead();
 
     uint8_t overflow = 0;
     PendingNoteOff slots[kPendingSlots];
@@ -69,8 +55,4 @@ public:
 
 private:
     TrackPlayState() = default;
-    void LoadEventUnderCursor();
-    [[nodiscard]] int16_t PopFreeSlot();
-    void PushFreeSlot(int16_t slot);
-    void LinkPending(int16_t slot);
 };

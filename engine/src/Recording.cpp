@@ -1,0 +1,87 @@
+// A take grows at its end through the buffer's exclusive cursor, with blocks only from the spare
+// pool; note-ons wait in a fixed table for the note-offs that give them their durations.
+
+#include "Recording.h"
+
+#include "EngineApi.h"
+#include "sequencer/songfile/RecordBuffer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr uint8_t kFirstModeController = 121;
+constexpr uint8_t kHeldReleaseVelocity = 64; // until a note-off gives the note its own
+constexpr uint8_t kLoneNoteVelocity = 100;
+
+uint8_t KindOf(uint8_t status)
+{
+    return static_cast<uint8_t>(status & 0xF0u);
+}
+
+} // namespace
+
+namespace engine {
+
+void RecordMessage(RecordBuffer& buffer, uint32_t clock, uint8_t status, uint8_t data1, uint8_t data2)
+{
+    const uint8_t kind = KindOf(status);
+    if (status < 0x80 || (kind == 0xB0 && data1 >= kFirstModeController))
+        return;
+    buffer.current = clock;
+    if (kind == 0x80 || (kind == 0x90 && data2 == 0)) {
+        const uint8_t noteOff[] = { status, data1, data2 };
+        EngPairNoteOff(&buffer, noteOff);
+        return;
+    }
+    const bool noteOn = kind == 0x90;
+    // A note that finds the table full fails the take; it is stored all the same but waits for no
+    // note-off, which would have no place to find it.
+    const bool pendingFull = noteOn && buffer.pendingCount >= kMaxPendingNotes;
+    if (pendingFull)
+        buffer.failed = 1;
+    TimedEvent event;
+    event.data1 = data1;
+    event.data2 = data2;
+    event.data3 = noteOn ? kHeldReleaseVelocity : 0;
+    event.status = status;
+    event.time = clock;
+    if (EngInsertEvent(&buffer.takeCursor, &event) != 0) {
+        buffer.failed = 1;
+        return;
+    }
+    // Appending leaves the cursor on the end marker right behind the new event.
+    if (noteOn && !pendingFull)
+        buffer.pending[buffer.pendingCount++] = RecordBuffer::PendingNote { buffer.takeCursor.current - 1, clock };
+}
+
+} // namespace engine
+
+extern "C" int16_t EngPairNoteOff(RecordBuffer* buffer, const uint8_t* message)
+{
+    const uint8_t status = message[0];
+    const uint8_t note = message[1];
+    const uint8_t velocity = message[2];
+    for (uint16_t i = 0; i < buffer->pendingCount; ++i) {
+        Event* stored = buffer->pending[i].note;
+        if (stored->data1 != note)
+            continue;
+        stored->extra = static_cast<uint16_t>(buffer->current - buffer->pending[i].start);
+        if (KindOf(status) == 0x80)
+            stored->data3 = velocity;
+        buffer->pending[i] = buffer->pending[--buffer->pendingCount];
+        return 0;
+    }
+    // The key was down before the take began: a whole note from the take's start.
+    TimedEvent lone;
+    lone.data1 = note;
+    lone.data2 = kLoneNoteVelocity;
+    lone.data3 = velocity;
+    lone.extra = static_cast<uint16_t>(buffer->current - buffer->start);
+    lone.status = static_cast<uint8_t>(0x90u | (status & 0x0Fu));
+    lone.time = buffer->start;
+    const int16_t result = EngInsertInOrder(&buffer->workCursor, &lone);
+    if (result != 0)
+        buffer->failed = 1;
+    return result;
+}
