@@ -19,6 +19,30 @@ uint8_t KindOf(uint8_t status)
     return static_cast<uint8_t>(status & 0xF0u);
 }
 
+// Ends the first pending note of the number, whatever its channel; a note-off whose note-on came
+// before the take becomes a whole note from the take's start. 0, or the store's code.
+int16_t PairNoteOff(RecordBuffer& buffer, uint8_t status, uint8_t note, uint8_t velocity)
+{
+    for (uint16_t i = 0; i < buffer.pendingCount; ++i) {
+        Event* stored = buffer.pending[i].note;
+        if (stored->data1 != note)
+            continue;
+        stored->extra = static_cast<uint16_t>(buffer.current - buffer.pending[i].start);
+        if (KindOf(status) == 0x80)
+            stored->data3 = velocity;
+        buffer.pending[i] = buffer.pending[--buffer.pendingCount];
+        return 0;
+    }
+    TimedEvent lone;
+    lone.data1 = note;
+    lone.data2 = kLoneNoteVelocity;
+    lone.data3 = velocity;
+    lone.extra = static_cast<uint16_t>(buffer.current - buffer.start);
+    lone.status = static_cast<uint8_t>(0x90u | (status & 0x0Fu));
+    lone.time = buffer.start;
+    return EngInsertInOrder(&buffer.workCursor, &lone);
+}
+
 } // namespace
 
 namespace engine {
@@ -29,9 +53,10 @@ void RecordMessage(RecordBuffer& buffer, uint32_t clock, uint8_t status, uint8_t
     if (status < 0x80 || (kind == 0xB0 && data1 >= kFirstModeController))
         return;
     buffer.current = clock;
+    // A message the store has no block for is lost, but does not fail the take: the dry pool has
+    // stopped the transport, and what was recorded before is kept.
     if (kind == 0x80 || (kind == 0x90 && data2 == 0)) {
-        const uint8_t noteOff[] = { status, data1, data2 };
-        EngPairNoteOff(&buffer, noteOff);
+        (void)PairNoteOff(buffer, status, data1, data2);
         return;
     }
     const bool noteOn = kind == 0x90;
@@ -46,10 +71,8 @@ void RecordMessage(RecordBuffer& buffer, uint32_t clock, uint8_t status, uint8_t
     event.data3 = noteOn ? kHeldReleaseVelocity : 0;
     event.status = status;
     event.time = clock;
-    if (EngInsertEvent(&buffer.takeCursor, &event) != 0) {
-        buffer.failed = 1;
+    if (EngInsertEvent(&buffer.takeCursor, &event) != 0)
         return;
-    }
     // Appending leaves the cursor on the end marker right behind the new event.
     if (noteOn && !pendingFull)
         buffer.pending[buffer.pendingCount++] = RecordBuffer::PendingNote { buffer.takeCursor.current - 1, clock };
@@ -59,28 +82,7 @@ void RecordMessage(RecordBuffer& buffer, uint32_t clock, uint8_t status, uint8_t
 
 extern "C" int16_t EngPairNoteOff(RecordBuffer* buffer, const uint8_t* message)
 {
-    const uint8_t status = message[0];
-    const uint8_t note = message[1];
-    const uint8_t velocity = message[2];
-    for (uint16_t i = 0; i < buffer->pendingCount; ++i) {
-        Event* stored = buffer->pending[i].note;
-        if (stored->data1 != note)
-            continue;
-        stored->extra = static_cast<uint16_t>(buffer->current - buffer->pending[i].start);
-        if (KindOf(status) == 0x80)
-            stored->data3 = velocity;
-        buffer->pending[i] = buffer->pending[--buffer->pendingCount];
-        return 0;
-    }
-    // The key was down before the take began: a whole note from the take's start.
-    TimedEvent lone;
-    lone.data1 = note;
-    lone.data2 = kLoneNoteVelocity;
-    lone.data3 = velocity;
-    lone.extra = static_cast<uint16_t>(buffer->current - buffer->start);
-    lone.status = static_cast<uint8_t>(0x90u | (status & 0x0Fu));
-    lone.time = buffer->start;
-    const int16_t result = EngInsertInOrder(&buffer->workCursor, &lone);
+    const int16_t result = PairNoteOff(*buffer, message[0], message[1], message[2]);
     if (result != 0)
         buffer->failed = 1;
     return result;

@@ -115,7 +115,7 @@ constexpr UINT DDL_DIRECTORY = 0x0010; // subdirectories too, each as "[name]"
 constexpr UINT DDL_ARCHIVE = 0x0020;
 constexpr UINT DDL_POSTMSGS = 0x2000;
 constexpr UINT DDL_DRIVES = 0x4000; // the drives too, each as "[-c-]"
-constexpr UINT DDL_EXCLUSIVE = 0x8000; // only what the other bits name
+constexpr UINT DDL_EXCLUSIVE = 0x8000; // no files: only the directories and drives asked for
 
 // Combo boxes.
 constexpr UINT CB_GETEDITSEL = WM_USER + 0;

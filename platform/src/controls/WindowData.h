@@ -66,4 +66,27 @@ private:
     std::unordered_map<WORD, Entry> m_entries;
 };
 
+// The states of every window of one kind.
+template <class T>
+WindowData<T>& StatesOf()
+{
+    static WindowData<T> states;
+    return states;
+}
+
+// A kind of window's procedure run on its state: made fresh at WM_NCCREATE (or at the first
+// message when a class in front of it kept WM_NCCREATE to itself) and dropped after WM_NCDESTROY.
+template <class T>
+LRESULT DispatchToState(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    WindowData<T>& states = StatesOf<T>();
+    std::shared_ptr<T> state = msg == WM_NCCREATE ? nullptr : states.Find(hwnd);
+    if (!state)
+        state = states.Attach(hwnd, std::make_shared<T>(hwnd));
+    LRESULT result = state->Handle(msg, wParam, lParam);
+    if (msg == WM_NCDESTROY)
+        states.Erase(hwnd);
+    return result;
+}
+
 } // namespace platform::controls

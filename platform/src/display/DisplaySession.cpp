@@ -1,6 +1,7 @@
 #include "display/DisplaySession.h"
 
 #include "display/InputSink.h"
+#include "platform/Shell.h"
 #include "display/SdlWindow.h"
 #include "gdi/DisplayDC.h"
 #include "kernel/Desktop.h"
@@ -44,6 +45,9 @@ void Deliver(const DisplayEvent& e)
         break;
     case DisplayEvent::Kind::Quit:
         sink->CloseRequested();
+        break;
+    case DisplayEvent::Kind::DropFile:
+        (void)DropHostFiles(e.at, { e.path }); // no window there takes files: the drop is refused
         break;
     }
 }

@@ -106,6 +106,15 @@ void Translate(const SDL_Event& event, std::vector<DisplayEvent>& out)
     case SDL_TEXTINPUT:
         AppendChars(event.text.text, out);
         return;
+    case SDL_DROPFILE: {
+        e.kind = DisplayEvent::Kind::DropFile;
+        SDL_GetMouseState(&e.at.x, &e.at.y);
+        e.path = event.drop.file ? event.drop.file : "";
+        SDL_free(event.drop.file);
+        if (e.path.empty())
+            return;
+        break;
+    }
     default:
         return;
     }

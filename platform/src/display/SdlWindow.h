@@ -12,13 +12,14 @@
 namespace platform::display {
 
 struct DisplayEvent {
-    enum class Kind { MouseMove, MouseButton, Key, Char, Quit };
+    enum class Kind { MouseMove, MouseButton, Key, Char, Quit, DropFile };
     Kind kind = Kind::Quit;
     POINT at; // screen pixels, mouse events
     UINT code = 0; // virtual key or button
     bool down = false;
     bool repeat = false;
     unsigned char ansi = 0;
+    std::string path; // a dropped file's host path, dropped where the mouse is
 };
 
 class SdlWindow {

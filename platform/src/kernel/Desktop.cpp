@@ -55,6 +55,12 @@ uint64_t InterruptDueMs() { return t_interruptDueMs; }
 
 Desktop* Desktop::Current() { return g_desktop; }
 
+Desktop& Desktop::Running()
+{
+    assert(g_desktop && "no desktop is running");
+    return *g_desktop;
+}
+
 Desktop::Desktop(DesktopOptions options)
     : m_timeline(options.virtualTime, options.startMs)
     , m_modules(options.moduleDir.empty() ? DefaultModuleDir() : options.moduleDir, options.extraModuleDirs)

@@ -32,6 +32,8 @@ public:
 
     // The running desktop; null before one starts.
     static Desktop* Current();
+    // The running desktop, for the programs' calls, which are made only while one runs.
+    static Desktop& Running();
 
     Scheduler& Sched() { return m_scheduler; }
     Timeline& Clock() { return m_timeline; }

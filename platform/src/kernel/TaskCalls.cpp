@@ -10,17 +10,6 @@
 
 using namespace platform;
 
-namespace {
-
-Desktop& TheDesktop()
-{
-    Desktop* d = Desktop::Current();
-    assert(d && "no desktop is running");
-    return *d;
-}
-
-} // namespace
-
 namespace platform {
 
 std::span<const uint8_t> ModuleResourcesOf(HINSTANCE instance)
@@ -40,23 +29,23 @@ std::optional<std::vector<uint8_t>> ModuleResourcesOfFile(LPCSTR fileName)
 
 HINSTANCE LoadLibrary(LPCSTR name)
 {
-    return TheDesktop().Modules().LoadLibraryModule(name);
+    return Desktop::Running().Modules().LoadLibraryModule(name);
 }
 
 void FreeLibrary(HINSTANCE module)
 {
-    TheDesktop().Modules().FreeLibraryModule(module);
+    Desktop::Running().Modules().FreeLibraryModule(module);
 }
 
 HMODULE GetModuleHandle(LPCSTR name)
 {
-    Module* module = TheDesktop().Modules().Find(name, false);
+    Module* module = Desktop::Running().Modules().Find(name, false);
     return module ? module->handle : HMODULE();
 }
 
 int GetModuleUsage(HINSTANCE handle)
 {
-    Module* module = TheDesktop().Modules().FindByHandle(handle);
+    Module* module = Desktop::Running().Modules().FindByHandle(handle);
     if (!module)
         return 0;
     if (!module->isProgram)
@@ -69,7 +58,7 @@ int GetModuleUsage(HINSTANCE handle)
 
 int GetModuleFileName(HINSTANCE handle, LPSTR buffer, int size)
 {
-    Desktop& d = TheDesktop();
+    Desktop& d = Desktop::Running();
     Module* module = d.Modules().FindByHandle(handle);
     if (!module || !buffer || size <= 0)
         return 0;
@@ -85,7 +74,7 @@ int GetModuleFileName(HINSTANCE handle, LPSTR buffer, int size)
 
 FARPROC GetProcAddress(HINSTANCE module, LPCSTR nameOrOrdinal)
 {
-    return TheDesktop().Modules().ProcAddress(module, nameOrOrdinal);
+    return Desktop::Running().Modules().ProcAddress(module, nameOrOrdinal);
 }
 
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE)
@@ -97,7 +86,7 @@ void FreeProcInstance(FARPROC) { }
 
 UINT WinExec(LPCSTR commandLine, UINT showCommand)
 {
-    return TheDesktop().Exec(commandLine, showCommand);
+    return Desktop::Running().Exec(commandLine, showCommand);
 }
 
 HTASK GetCurrentTask()
@@ -108,12 +97,12 @@ HTASK GetCurrentTask()
 
 BOOL IsTask(HTASK task)
 {
-    return TheDesktop().FindTask(task) != nullptr;
+    return Desktop::Running().FindTask(task) != nullptr;
 }
 
 BOOL Yield()
 {
-    Desktop& d = TheDesktop();
+    Desktop& d = Desktop::Running();
     Task* self = CurrentTask();
     assert(self);
     d.ProcessIncomingSends(*self);
@@ -123,7 +112,7 @@ BOOL Yield()
 
 DWORD GetTickCount()
 {
-    return TheDesktop().Clock().Now32();
+    return Desktop::Running().Clock().Now32();
 }
 
 DWORD GetCurrentTime()

@@ -4,15 +4,11 @@
 #include "kernel/Desktop.h"
 #include "user/WindowManager.h"
 
-#include <cassert>
-
 namespace platform {
 
 inline WindowManager& CurrentWindows()
 {
-    Desktop* d = Desktop::Current();
-    assert(d && "no desktop is running");
-    return d->Windows();
+    return Desktop::Running().Windows();
 }
 
 } // namespace platform

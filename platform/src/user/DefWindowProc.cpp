@@ -1,11 +1,13 @@
 // The default window procedure: what a window does with a message its own procedure passes on.
 
+#include "controls/WindowScrollBars.h"
 #include "platform/Bitmaps.h"
 #include "platform/Gdi.h"
 #include "platform/Input.h"
 #include "platform/MessageBox.h"
 #include "platform/Painting.h"
 #include "platform/Windows.h"
+#include "menus/MenuTracker.h"
 #include "user/NonClientPainter.h"
 #include "user/SizeMoveLoop.h"
 #include "user/TextCopy.h"
@@ -17,6 +19,8 @@
 using namespace platform;
 
 namespace {
+
+constexpr uint64_t kAltDown = 1u << 29; // in a key message's data
 
 POINT UnpackPoint(LPARAM lParam)
 {
@@ -105,8 +109,13 @@ void ButtonInFrame(WindowManager& wm, const Window& w, WPARAM hit, LPARAM lParam
             wm.Send(hwnd, WM_SYSCOMMAND, command, lParam);
         }
         return;
+    case HTHSCROLL:
+    case HTVSCROLL:
+        wm.Send(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>((hit == HTVSCROLL ? SC_VSCROLL : SC_HSCROLL) | hit), lParam);
+        return;
     case HTSYSMENU:
-        wm.Send(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(SC_MOUSEMENU | HTSYSMENU), lParam);
+    case HTMENU:
+        wm.Send(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(SC_MOUSEMENU | hit), lParam);
         return;
     default:
         if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT && (w.style & WS_THICKFRAME))
@@ -141,6 +150,16 @@ void SystemCommand(WindowManager& wm, HWND hwnd, WPARAM command, LPARAM lParam)
         return;
     case SC_CLOSE:
         wm.Send(hwnd, WM_CLOSE, 0, 0);
+        return;
+    case SC_HSCROLL:
+    case SC_VSCROLL:
+        controls::WindowScrollBars::Track(hwnd, static_cast<LRESULT>(command & 0x000F), UnpackPoint(lParam));
+        return;
+    case SC_MOUSEMENU:
+        MenuTracker(wm, hwnd).TrackMouse(static_cast<LRESULT>(command & 0x000F), UnpackPoint(lParam));
+        return;
+    case SC_KEYMENU:
+        MenuTracker(wm, hwnd).TrackKeyboard(static_cast<char>(LOWORD(static_cast<uint64_t>(lParam))));
         return;
     default:
         return;
@@ -243,8 +262,23 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         SystemCommand(wm, hwnd, wParam, lParam);
         return 0;
     case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && (static_cast<uint64_t>(lParam) & (1u << 29)))
+        // Alt (or F10) pressed and released with no key between opens the menu bar.
+        wm.Menus().altAlone = wParam == VK_MENU || wParam == VK_F10;
+        if (wParam == VK_F4 && (static_cast<uint64_t>(lParam) & kAltDown))
             wm.Send(wm.TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_KEYDOWN:
+        wm.Menus().altAlone = false;
+        return 0;
+    case WM_SYSKEYUP:
+    case WM_KEYUP:
+        if ((wParam == VK_MENU || wParam == VK_F10) && std::exchange(wm.Menus().altAlone, false))
+            wm.Send(wm.TopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+    case WM_SYSCHAR:
+        wm.Menus().altAlone = false;
+        if (static_cast<uint64_t>(lParam) & kAltDown)
+            wm.Send(wm.TopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(static_cast<BYTE>(wParam)));
         return 0;
     case WM_WINDOWPOSCHANGING: {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);

@@ -13,13 +13,6 @@ using namespace platform;
 
 namespace {
 
-Desktop& TheDesktop()
-{
-    Desktop* d = Desktop::Current();
-    assert(d && "no desktop is running");
-    return *d;
-}
-
 // Finds the next message for the task in the original's order: posted messages, the quit request,
 // input, WM_PAINT, then window timers.
 bool FindMessage(Desktop& d, Task& task, MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove)
@@ -86,12 +79,12 @@ Task& Self()
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    return TheDesktop().Windows().Send(hwnd, msg, wParam, lParam);
+    return Desktop::Running().Windows().Send(hwnd, msg, wParam, lParam);
 }
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    Desktop& d = TheDesktop();
+    Desktop& d = Desktop::Running();
     WindowManager& windows = d.Windows();
     if (hwnd == HWND_BROADCAST) {
         for (HWND top : windows.TopLevelWindows())
@@ -109,7 +102,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 BOOL PostAppMessage(HTASK htask, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    Desktop& d = TheDesktop();
+    Desktop& d = Desktop::Running();
     Task* task = d.FindTask(htask);
     return task && d.Windows().Post(*task, HWND(), msg, wParam, lParam);
 }
@@ -123,7 +116,7 @@ void PostQuitMessage(int exitCode)
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax)
 {
-    Desktop& d = TheDesktop();
+    Desktop& d = Desktop::Running();
     Task& self = Self();
     for (;;) {
         d.ProcessIncomingSends(self);
@@ -136,7 +129,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax)
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags)
 {
-    Desktop& d = TheDesktop();
+    Desktop& d = Desktop::Running();
     Task& self = Self();
     bool remove = (removeFlags & PM_REMOVE) != 0;
     d.ProcessIncomingSends(self);
@@ -166,14 +159,14 @@ LRESULT DispatchMessage(const MSG* msg)
     }
     if (!msg->hwnd)
         return 0;
-    return TheDesktop().Windows().Dispatch(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    return Desktop::Running().Windows().Dispatch(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
 BOOL TranslateMessage(const MSG* msg)
 {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
-    WindowManager& windows = TheDesktop().Windows();
+    WindowManager& windows = Desktop::Running().Windows();
     int character = CharacterOfKey(msg->wParam, windows.Input());
     if (character < 0)
         return FALSE;
@@ -186,7 +179,7 @@ BOOL TranslateMessage(const MSG* msg)
 
 void ReplyMessage(LRESULT result)
 {
-    Desktop& d = TheDesktop();
+    Desktop& d = Desktop::Running();
     Task& self = Self();
     if (self.handling.empty())
         return;
@@ -207,7 +200,7 @@ BOOL InSendMessage()
 
 void WaitMessage()
 {
-    Desktop& d = TheDesktop();
+    Desktop& d = Desktop::Running();
     Task& self = Self();
     for (;;) {
         d.ProcessIncomingSends(self);
@@ -230,7 +223,7 @@ BOOL SetMessageQueue(int size)
 
 UINT RegisterWindowMessage(LPCSTR name)
 {
-    return TheDesktop().Windows().RegisterMessage(name);
+    return Desktop::Running().Windows().RegisterMessage(name);
 }
 
 DWORD GetMessageTime()
@@ -240,7 +233,7 @@ DWORD GetMessageTime()
 
 UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc)
 {
-    WindowManager& windows = TheDesktop().Windows();
+    WindowManager& windows = Desktop::Running().Windows();
     Task* owner = CurrentTask();
     if (hwnd) {
         Window* w = windows.Find(hwnd);
@@ -253,5 +246,5 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc)
 
 BOOL KillTimer(HWND hwnd, UINT id)
 {
-    return TheDesktop().Windows().Timers().Kill(hwnd, id, CurrentTask());
+    return Desktop::Running().Windows().Timers().Kill(hwnd, id, CurrentTask());
 }

@@ -1,6 +1,8 @@
 #include "user/NonClientPainter.h"
 
+#include "controls/WindowScrollBars.h"
 #include "gdi/DisplayDC.h"
+#include "menus/MenuPainter.h"
 #include "platform/Gdi.h"
 #include "platform/Text.h"
 #include "user/WindowManager.h"
@@ -56,11 +58,13 @@ void NonClientPainter::Paint(HWND hwnd)
         screen.right - screen.left, screen.bottom - screen.top, m_windows.Settings());
     PaintFrame(dc, *w, l);
     PaintCaption(dc, *w, l);
-    Fill(dc, l.menuBar, COLOR_MENU);
+    if (Menu* menu = m_windows.Menus().Find(w->menu); menu && !Empty(l.menuBar))
+        MenuPainter(dc).PaintBar(*menu, l.menuBar);
+    else
+        Fill(dc, l.menuBar, COLOR_MENU);
     if (!Empty(l.menuBar))
         Fill(dc, RECT { l.menuBar.left, l.menuBar.bottom, l.menuBar.right, l.menuBar.bottom + 1 }, COLOR_WINDOWFRAME);
-    Fill(dc, l.verticalScroll, COLOR_SCROLLBAR);
-    Fill(dc, l.horizontalScroll, COLOR_SCROLLBAR);
+    controls::WindowScrollBars::Paint(dc, hwnd, l.verticalScroll, l.horizontalScroll);
     if (!Empty(l.verticalScroll) && !Empty(l.horizontalScroll))
         Fill(dc, RECT { l.verticalScroll.left, l.horizontalScroll.top, l.verticalScroll.right, l.horizontalScroll.bottom }, COLOR_BTNFACE);
     gdi::ReleaseDisplayDC(dc);

@@ -1,8 +1,10 @@
 #include "user/WindowManager.h"
 
+#include "controls/SystemClasses.h"
 #include "kernel/Desktop.h"
 #include "kernel/HandleValues.h"
 #include "kernel/files/AsciiCase.h"
+#include "platform/Menus.h"
 #include "platform/Windows.h"
 
 #include <algorithm>
@@ -43,6 +45,7 @@ WindowManager::WindowManager(Desktop& desktop)
     w->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
     w->created = true;
     m_windows.emplace(m_desktopHandle.value, std::move(w));
+    controls::RegisterSystemClasses(*this);
     m_painter.ExposeScreen(gdi::Region(ScreenBounds()));
 }
 
@@ -228,7 +231,8 @@ HWND WindowManager::Create(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
     } else {
         w.parent = m_desktopHandle;
         w.owner = parent ? TopLevelOf(parent) : HWND();
-        w.menu = menu;
+        // Without a menu of its own the window gets its class's.
+        w.menu = menu || !cls->info.lpszMenuName ? menu : LoadMenu(cls->info.hInstance, cls->info.lpszMenuName);
     }
     HWND hwnd = w.handle;
     m_windows.emplace(value, std::move(created));
@@ -352,6 +356,7 @@ void WindowManager::FreeWindow(HWND hwnd)
         Send(hwnd, WM_NCDESTROY, 0, 0);
     if ((w = Find(hwnd)) == nullptr)
         return;
+    m_menus.ForgetWindow(hwnd, w->IsChild() ? HMENU() : w->menu);
     Unlink(*w);
     for (auto& [value, other] : m_windows)
         if (other->owner == hwnd)

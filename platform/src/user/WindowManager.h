@@ -3,6 +3,9 @@
 // (directly or through another task), and the parts that keep focus, input, geometry, painting,
 // timers and hooks.
 
+#include "menus/AcceleratorTable.h"
+#include "menus/MenuTable.h"
+#include "shell/HelpLog.h"
 #include "user/Activation.h"
 #include "user/ClassTable.h"
 #include "user/CursorTable.h"
@@ -41,6 +44,9 @@ public:
     InputRouter& Input() { return m_input; }
     Positioner& Positions() { return m_positions; }
     WindowPainter& Painter() { return m_painter; }
+    MenuTable& Menus() { return m_menus; }
+    AcceleratorTable& Accelerators() { return m_accelerators; }
+    HelpLog& Help() { return m_help; }
 
     ATOM RegisterClass(const WNDCLASS& wc);
     bool UnregisterClass(LPCSTR name, HINSTANCE instance);
@@ -111,6 +117,9 @@ private:
     InputRouter m_input;
     Positioner m_positions;
     WindowPainter m_painter;
+    MenuTable m_menus;
+    AcceleratorTable m_accelerators;
+    HelpLog m_help;
 };
 
 } // namespace platform

@@ -18,12 +18,6 @@
 
 namespace {
 
-constexpr uint8_t kControlChange = 0xB0;
-constexpr uint8_t kProgramChange = 0xC0;
-constexpr uint8_t kNoteOff = 0x80;
-constexpr uint8_t kNoteOn = 0x90;
-constexpr uint8_t kVolumeController = 7;
-constexpr uint8_t kPanController = 10;
 constexpr uint8_t kHighestChannel = 15;
 constexpr uint32_t kOwnRecordBytes = 4; // id, subtype and a one-byte value
 constexpr uint32_t kOwnTrackRecordBytes = 5; // OWN_TRACK's value has two bytes

@@ -28,8 +28,6 @@ constexpr uint32_t kChunkHeaderBytes = 8;
 constexpr uint32_t kRiffPrefixBytes = 20;
 constexpr size_t kRiffSizeOffset = 4;
 constexpr size_t kRiffDataSizeOffset = 16;
-constexpr uint8_t kVolumeController = 7;
-constexpr uint8_t kPanController = 10;
 constexpr uint8_t kThirtySecondsPerQuarter = 8;
 constexpr uint32_t kMidiClocksPerQuarter = 24;
 
@@ -150,10 +148,10 @@ void SongWriter::WriteTrackSetUp(const Track& track, uint16_t index)
     const ChannelSetting* found = m_song.tracks->SettingsOf(track.port, channel);
     const ChannelSetting setting = found ? *found : ChannelSetting {};
     if (m_standard) {
-        const auto controller = static_cast<uint8_t>(0xB0u | channel);
+        const auto controller = static_cast<uint8_t>(kControlChange | channel);
         const uint8_t volume[] = { controller, kVolumeController, setting.volume };
         const uint8_t pan[] = { controller, kPanController, setting.pan };
-        const uint8_t program[] = { static_cast<uint8_t>(0xC0u | channel), setting.program, 0 };
+        const uint8_t program[] = { static_cast<uint8_t>(kProgramChange | channel), setting.program, 0 };
         if (setting.volume < 0x80)
             PutChannelEvent(0, volume);
         if (setting.pan < 0x80)

@@ -49,8 +49,6 @@ TEST_F(BufReaderTest, SeeksInsideAndOutsideItsBuffer)
     BufReader reader(MakeFile(40000).c_str());
     uint8_t byte = 0;
     ASSERT_TRUE(reader.ReadByte(byte));
-    EXPECT_TRUE(reader.IsInBuffer(16382)) << "a 16384-byte buffer holds the next 16383 bytes";
-    EXPECT_FALSE(reader.IsInBuffer(16383));
     EXPECT_TRUE(reader.IsInBuffer(-1));
     EXPECT_FALSE(reader.IsInBuffer(-2));
 
@@ -74,28 +72,31 @@ TEST_F(BufReaderTest, SkipStopsAtTheEnd)
     EXPECT_FALSE(reader.Skip(0xFFFFFFFF));
 }
 
-TEST_F(BufReaderTest, ShortHeapGetsASmallBuffer)
+// Which allocation fails, and the buffer the reader gets by then: after a failed 4096-byte probe it
+// starts at 256, else at 16384, halving while an allocation fails.
+struct ShortHeapCase {
+    unsigned failingAllocation; // 0: none
+    int32_t bufferSize;
+};
+
+class ShortHeapTest : public BufReaderTest, public testing::WithParamInterface<ShortHeapCase> { };
+
+TEST_P(ShortHeapTest, BufferSizeFollowsTheHeap)
 {
-    const std::string path = MakeFile(1000);
-    platform::testing::FailNthAllocation(1); // the 4096-byte probe
+    const std::string path = MakeFile(20000);
+    platform::testing::FailNthAllocation(GetParam().failingAllocation);
     BufReader reader(path.c_str());
+    platform::testing::ResetAllocationFaults();
     ASSERT_TRUE(reader.IsOpen());
     uint8_t byte = 0;
     ASSERT_TRUE(reader.ReadByte(byte));
-    EXPECT_TRUE(reader.IsInBuffer(254));
-    EXPECT_FALSE(reader.IsInBuffer(255));
+    EXPECT_TRUE(reader.IsInBuffer(GetParam().bufferSize - 2));
+    EXPECT_FALSE(reader.IsInBuffer(GetParam().bufferSize - 1));
 }
 
-TEST_F(BufReaderTest, BufferSizeHalvesUntilOneCanBeHad)
-{
-    const std::string path = MakeFile(10000);
-    platform::testing::FailNthAllocation(2); // 16384 after a successful probe
-    BufReader reader(path.c_str());
-    uint8_t byte = 0;
-    ASSERT_TRUE(reader.ReadByte(byte));
-    EXPECT_TRUE(reader.IsInBuffer(8190));
-    EXPECT_FALSE(reader.IsInBuffer(8191));
-}
+INSTANTIATE_TEST_SUITE_P(Heaps, ShortHeapTest,
+    testing::Values(ShortHeapCase { 1, 256 }, ShortHeapCase { 2, 8192 }, ShortHeapCase { 0, 16384 }),
+    [](const testing::TestParamInfo<ShortHeapCase>& info) { return "buffer" + std::to_string(info.param.bufferSize); });
 
 TEST_F(BufReaderTest, NoBufferOrNoFileIsNotOpen)
 {

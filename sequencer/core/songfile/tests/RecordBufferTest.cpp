@@ -4,8 +4,6 @@
 
 #include "platform/AllocationFaults.h"
 
-#include <memory>
-
 namespace {
 
 class RecordBufferTest : public SongFileTest {
@@ -23,6 +21,16 @@ protected:
         return *m_buffer;
     }
 
+    // Appends a note-on at the clock and lets it wait for its note-off, as the song reader does.
+    void HoldNote(uint32_t clock, uint8_t note)
+    {
+        RecordBuffer& buffer = *m_buffer;
+        buffer.current = clock;
+        const TimedEvent event { note, 100, 64, 0, 0x90, clock };
+        ASSERT_EQ(EngInsertEvent(&buffer.takeCursor, &event), 0);
+        buffer.pending[buffer.pendingCount++] = RecordBuffer::PendingNote { buffer.takeCursor.current - 1, clock };
+    }
+
     std::vector<StoredEvent> Finish(uint32_t end = RecordBuffer::kCurrentClock)
     {
         m_take = m_buffer->Finish(end);
@@ -33,46 +41,40 @@ protected:
     TrackEventList* m_take = nullptr;
 };
 
-TEST_F(RecordBufferTest, NoteOffGivesTheNoteItsDurationAndReleaseVelocity)
-{
-    RecordBuffer& buffer = Buffer();
-    buffer.current = 10;
-    ASSERT_TRUE(buffer.Store(0x90, 60, 100));
-    buffer.current = 34;
-    EXPECT_EQ(buffer.PairNoteOff(0x80, 60, 33), 0);
-    buffer.current = 40;
-    ASSERT_TRUE(buffer.Store(0x90, 62, 90));
-    buffer.current = 50;
-    EXPECT_EQ(buffer.PairNoteOff(0x90, 62, 0), 0);
-    EXPECT_EQ(Finish(), (std::vector<StoredEvent> { { 10, 0x90, 60, 100, 33, 24 }, { 40, 0x90, 62, 90, 64, 10 } }));
-}
-
-TEST_F(RecordBufferTest, NoteOffWithoutNoteOnIsAWholeNoteFromTheStart)
-{
-    RecordBuffer& buffer = Buffer(100);
-    buffer.current = 150;
-    EXPECT_EQ(buffer.PairNoteOff(0x83, 50, 45), 0);
-    EXPECT_EQ(Finish(), (std::vector<StoredEvent> { { 100, 0x93, 50, 100, 45, 50 } }));
-}
-
 TEST_F(RecordBufferTest, NotesStillHeldEndAtTheEndClock)
 {
-    RecordBuffer& buffer = Buffer();
-    buffer.current = 5;
-    ASSERT_TRUE(buffer.Store(0x90, 60, 100));
-    buffer.current = 20;
-    ASSERT_TRUE(buffer.Store(0xB0, 1, 2));
-    EXPECT_EQ(Finish(200), (std::vector<StoredEvent> { { 5, 0x90, 60, 100, 64, 195 }, { 20, 0xB0, 1, 2, 0, 0 } }));
+    Buffer();
+    HoldNote(5, 60);
+    HoldNote(20, 62);
+    EXPECT_EQ(Finish(200), (std::vector<StoredEvent> { { 5, 0x90, 60, 100, 64, 195 }, { 20, 0x90, 62, 100, 64, 180 } }));
 }
 
-TEST_F(RecordBufferTest, The256thHeldNoteFailsTheBuffer)
+TEST_F(RecordBufferTest, CurrentClockEndsThemWhenNoEndIsGiven)
+{
+    Buffer();
+    HoldNote(5, 60);
+    m_buffer->current = 50;
+    EXPECT_EQ(Finish(), (std::vector<StoredEvent> { { 5, 0x90, 60, 100, 64, 45 } }));
+}
+
+TEST_F(RecordBufferTest, LoneNoteOffsAreMergedIntoTheTakeAtTheStart)
+{
+    RecordBuffer& buffer = Buffer(100);
+    HoldNote(100, 60);
+    buffer.current = 150;
+    const uint8_t noteOff[] = { 0x83, 50, 45 };
+    EXPECT_EQ(EngPairNoteOff(&buffer, noteOff), 0);
+    EXPECT_EQ(Finish(160),
+        (std::vector<StoredEvent> { { 100, 0x90, 60, 100, 64, 60 }, { 100, 0x93, 50, 100, 45, 50 } }));
+}
+
+TEST_F(RecordBufferTest, FailedTakeStaysWithTheBuffer)
 {
     RecordBuffer& buffer = Buffer();
-    for (int i = 0; i < kMaxPendingNotes; ++i)
-        ASSERT_TRUE(buffer.Store(0x90, static_cast<uint8_t>(i % 128), 100));
-    EXPECT_FALSE(buffer.Store(0x90, 1, 100));
-    EXPECT_TRUE(buffer.failed);
-    EXPECT_EQ(buffer.Finish(RecordBuffer::kCurrentClock), nullptr) << "a failed take is kept and destroyed with it";
+    HoldNote(0, 60);
+    buffer.failed = 1;
+    EXPECT_EQ(buffer.Finish(RecordBuffer::kCurrentClock), nullptr);
+    EXPECT_NE(buffer.take, nullptr) << "destroyed with the buffer";
 }
 
 TEST_F(RecordBufferTest, BufferWithoutItsListsComesBackFailed)

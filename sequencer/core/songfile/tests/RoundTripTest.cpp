@@ -2,7 +2,7 @@
 
 #include "SongSummary.h"
 
-#include "sequencer/songfile/TrackPlayState.h"
+#include "engine/PlayerSteps.h"
 
 #include "sequencer/core/SequencerList.h"
 #include "sequencer/core/Song.h"
@@ -108,7 +108,7 @@ TEST_F(RoundTripTest, StandardFileBakesTransposeAndOffset)
     ASSERT_EQ(after.notes.size(), before.notes.size());
     for (size_t i = 0; i < before.notes.size(); ++i) {
         const SummaryNote& note = before.notes[i];
-        EXPECT_EQ(after.notes[i].note, note.track == 0 ? FoldNote(note.note + 7) : note.note) << i;
+        EXPECT_EQ(after.notes[i].note, note.track == 0 ? engine::FoldNote(note.note + 7) : note.note) << i;
         EXPECT_EQ(after.notes[i].duration, note.duration) << i;
     }
     EXPECT_EQ(TheSong().tempoOffset->BeatsPerMinute(), 0);

@@ -4,18 +4,13 @@
 #include "sequencer/songfile/ContainerTest.h"
 #include "sequencer/songfile/SongFile.h"
 
-#include "sequencer/core/EngineHeap.h"
-#include "sequencer/core/SequencerClient.h"
 #include "sequencer/core/SequencerList.h"
 #include "sequencer/core/Song.h"
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"
 
-#include "platform/AllocationFaults.h"
-
 #include <fstream>
 #include <iterator>
-#include <new>
 #include <ostream>
 
 Bytes FromHex(const std::string& text)
@@ -106,32 +101,6 @@ std::vector<StoredEvent> EventsOf(EventList* list)
     }
     DetachCursor(cursor, 0);
     return events;
-}
-
-void SongFileTest::SetUp()
-{
-    m_engine = LoadLibrary("KESMOENG");
-    ASSERT_GE(m_engine.value, 32) << "KESMOENG did not load";
-    ASSERT_TRUE(BindEngineImports(m_engine));
-    auto reset = reinterpret_cast<void (*)()>(GetProcAddress(m_engine, "EngTestReset"));
-    ASSERT_NE(reset, nullptr);
-    reset();
-    void* block = EngineAllocZeroed(sizeof(EngineClient));
-    ASSERT_NE(block, nullptr);
-    m_client = new (block) EngineClient();
-    SetSequencerClient(m_client);
-}
-
-void SongFileTest::TearDown()
-{
-    platform::testing::ResetAllocationFaults();
-    SetSequencerClient(nullptr);
-    if (m_client) {
-        m_client->~EngineClient();
-        EngineFree(m_client);
-    }
-    if (m_engine.value >= 32)
-        FreeLibrary(m_engine);
 }
 
 void SongFileTest::NewSong(uint16_t ppq)

@@ -1,15 +1,11 @@
 #pragma once
-// Fixture of the song file tests: a fresh test desktop with the engine loaded and bound, and the engine
-// client block with its song registered as the core's client, as start-up builds it. Helpers make
+// Fixture of the song file tests: the core's fixture (a fresh test desktop, the engine loaded and
+// bound, the engine client block with its song registered as the core's client), with helpers that make
 // files from bytes, load them, and list what the song then holds.
 
+#include "CoreTest.h"
+
 #include "sequencer/songfile/SongFileCodes.h"
-
-#include "engine/EngineClient.h"
-#include "engine/EngineImports.h"
-#include "platform/testing/TestDesktop.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -43,12 +39,8 @@ std::ostream& operator<<(std::ostream& stream, const StoredEvent& event);
 
 [[nodiscard]] std::vector<StoredEvent> EventsOf(EventList* list);
 
-class SongFileTest : public ::testing::Test {
+class SongFileTest : public CoreTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    Song& TheSong() { return m_client->song; }
     // Empties the song as the document does before it loads, at the resolution.
     void NewSong(uint16_t ppq = 192);
     // Loads the bytes from memory after the container test, as the document does; the format byte
@@ -62,8 +54,5 @@ protected:
     [[nodiscard]] std::filesystem::path HostPath(const std::string& name) const;
     [[nodiscard]] static std::string DosPath(const std::string& name) { return "C:\\" + name; }
 
-    platform::testing::TestDesktop m_desktop;
-    HINSTANCE m_engine {};
-    EngineClient* m_client = nullptr;
     uint8_t m_format = 0;
 };

@@ -5,29 +5,14 @@
 #include "sequencer/core/SequencerList.h"
 #include "sequencer/core/TrackEventList.h"
 
-#include <memory>
-#include <utility>
+#include "engine/PlayerSteps.h"
+
+#include <tuple>
+#include <vector>
 
 namespace {
 
-struct FoldCase {
-    int note;
-    uint8_t folded;
-};
-
-class FoldNoteTest : public testing::TestWithParam<FoldCase> { };
-
-TEST_P(FoldNoteTest, FoldsByWholeOctaves)
-{
-    EXPECT_EQ(FoldNote(GetParam().note), GetParam().folded);
-}
-
-INSTANTIATE_TEST_SUITE_P(Notes, FoldNoteTest,
-    testing::Values(FoldCase { 60, 60 }, FoldCase { 127, 127 }, FoldCase { 128, 116 }, FoldCase { 130, 118 },
-        FoldCase { 140, 116 }, FoldCase { 0, 0 }, FoldCase { -1, 11 }, FoldCase { -12, 0 }, FoldCase { -13, 11 }),
-    [](const testing::TestParamInfo<FoldCase>& info) {
-        return (info.param.note < 0 ? "minus" + std::to_string(-info.param.note) : std::to_string(info.param.note));
-    });
+using Item = std::tuple<uint32_t, uint8_t, uint8_t>; // clock, status, note
 
 class TrackPlayStateTest : public SongFileTest {
 protected:
@@ -38,7 +23,7 @@ protected:
         SongFileTest::TearDown();
     }
 
-    TrackPlayState& Play(const std::vector<TimedEvent>& events, uint8_t channel = kKeepChannel, int16_t transpose = 0)
+    TrackEventList* MakeList(const std::vector<TimedEvent>& events)
     {
         m_list = SequencerList::Create<TrackEventList>();
         EventCursor cursor;
@@ -46,29 +31,31 @@ protected:
         for (const TimedEvent& event : events)
             EXPECT_EQ(EngInsertInOrder(&cursor, &event), 0);
         DetachCursor(cursor, 0);
+        return m_list;
+    }
+
+    // Everything the state hands out, note-offs included, in the order the song writer takes it.
+    std::vector<Item> Play(const std::vector<TimedEvent>& events, uint8_t channel = kKeepChannel,
+        int16_t transpose = 0)
+    {
         m_state = TrackPlayState::Create();
         m_state->channel = channel;
         m_state->transpose = transpose;
-        m_state->Attach(m_list, 0);
-        m_state->ScheduleNoteOff();
-        return *m_state;
-    }
-
-    // (clock, status, note) of everything the state hands out, note-offs included, as the writer
-    // takes them.
-    std::vector<std::tuple<uint32_t, uint8_t, uint8_t>> Drain(TrackPlayState& state)
-    {
-        std::vector<std::tuple<uint32_t, uint8_t, uint8_t>> items;
+        m_state->Attach(MakeList(events), 0);
+        engine::ScheduleNoteOff(*m_state);
+        std::vector<Item> items;
         for (;;) {
-            const bool exhausted = state.next.time == kExhausted;
-            if (state.HasPending() && (exhausted || state.next.time >= state.Head().due)) {
-                items.emplace_back(state.Head().due, state.Head().status, state.Head().note);
-                state.DropHead();
-            } else if (exhausted) {
+            const uint32_t next = m_state->next.time;
+            if (m_state->head >= 0 && next >= m_state->slots[m_state->head].due) {
+                uint32_t due = 0;
+                PlayerMessage noteOff;
+                engine::PopPending(*m_state, due, noteOff);
+                items.emplace_back(due, noteOff.status, noteOff.data1);
+            } else if (next == engine::kTrackExhausted) {
                 return items;
             } else {
-                items.emplace_back(state.next.time, state.next.status, state.next.data1);
-                state.LoadNext();
+                items.emplace_back(next, m_state->next.status, m_state->next.data1);
+                engine::LoadNextEvent(*m_state);
             }
         }
     }
@@ -84,19 +71,15 @@ TimedEvent Note(uint32_t clock, uint8_t note, uint16_t duration)
 
 TEST_F(TrackPlayStateTest, NoteOffsOfEqualDueTimeGoBeforeTheHeadButAfterOthers)
 {
-    TrackPlayState& state = Play({ Note(0, 1, 10), Note(1, 2, 20), Note(2, 3, 19), Note(3, 4, 7) });
-    using Item = std::tuple<uint32_t, uint8_t, uint8_t>;
     const std::vector<Item> expected { { 0, 0x90, 1 }, { 1, 0x90, 2 }, { 2, 0x90, 3 }, { 3, 0x90, 4 }, { 10, 0x80, 4 },
         { 10, 0x80, 1 }, { 21, 0x80, 2 }, { 21, 0x80, 3 } };
-    EXPECT_EQ(Drain(state), expected);
+    EXPECT_EQ(Play({ Note(0, 1, 10), Note(1, 2, 20), Note(2, 3, 19), Note(3, 4, 7) }), expected);
 }
 
 TEST_F(TrackPlayStateTest, ChannelAndTransposeApplyToTheNotesAndTheirNoteOffs)
 {
-    TrackPlayState& state = Play({ Note(0, 120, 0), TimedEvent { 7, 80, 0, 0, 0xB0, 0 } }, 9, 12);
-    using Item = std::tuple<uint32_t, uint8_t, uint8_t>;
     const std::vector<Item> expected { { 0, 0x99, 120 }, { 0, 0xB9, 7 }, { 1, 0x89, 120 } };
-    EXPECT_EQ(Drain(state), expected);
+    EXPECT_EQ(Play({ Note(0, 120, 0), TimedEvent { 7, 80, 0, 0, 0xB0, 0 } }, 9, 12), expected);
 }
 
 TEST_F(TrackPlayStateTest, MoreThan254SoundingNotesOverflow)
@@ -104,18 +87,28 @@ TEST_F(TrackPlayStateTest, MoreThan254SoundingNotesOverflow)
     std::vector<TimedEvent> notes;
     for (uint32_t i = 0; i < 256; ++i)
         notes.push_back(Note(i, static_cast<uint8_t>(i % 128), 1000));
-    TrackPlayState& state = Play(notes);
-    const auto items = Drain(state);
-    EXPECT_EQ(state.overflow, kOverflowed);
-    EXPECT_EQ(items.size(), 256u + 254u);
+    EXPECT_EQ(Play(notes).size(), 256u + 254u);
+    EXPECT_EQ(m_state->overflow, kOverflowed);
+}
+
+TEST_F(TrackPlayStateTest, AttachAtAClockLoadsTheFirstEventFromThere)
+{
+    m_state = TrackPlayState::Create();
+    m_state->Attach(MakeList({ Note(0, 60, 10), Note(100, 62, 10), Note(200, 64, 10) }), 150);
+    EXPECT_EQ(m_state->next.time, 200u);
+    EXPECT_EQ(m_state->next.data1, 64);
+    EXPECT_EQ(m_list->lockMode, kLockShared);
+    delete m_state;
+    m_state = nullptr;
+    EXPECT_EQ(m_list->lockMode, kListUnlocked) << "the state gives its lock back";
 }
 
 TEST_F(TrackPlayStateTest, NullListIsExhaustedAtOnce)
 {
     m_state = TrackPlayState::Create();
     m_state->Attach(nullptr, 0);
-    EXPECT_EQ(m_state->next.time, kExhausted);
-    EXPECT_FALSE(m_state->HasPending());
+    EXPECT_EQ(m_state->next.time, engine::kTrackExhausted);
+    EXPECT_LT(m_state->head, 0);
 }
 
 } // namespace

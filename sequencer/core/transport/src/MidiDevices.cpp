@@ -72,36 +72,35 @@ void StopTimer(EngineShared& shared)
     timeEndPeriod(g_timerPeriodMs);
 }
 
+// The table goes before any handle is closed, so nothing that runs meanwhile finds a freed one.
+template <class Handle, class Close> void CloseTable(Handle*& table, uint16_t& count, Close close)
+{
+    Handle* handles = table;
+    const uint16_t entries = count;
+    table = nullptr;
+    count = 0;
+    for (uint16_t i = 0; handles && i < entries; ++i) {
+        if (handles[i])
+            close(handles[i]);
+    }
+    EngineFree(handles);
+}
+
 void CloseOutputPorts(EngineShared& shared)
 {
-    // The table goes before anything else can see it, so no send finds a freed one.
-    HMIDIOUT* ports = shared.engOutPorts;
-    const uint16_t count = shared.engOutPortCount;
-    shared.engOutPorts = nullptr;
-    shared.engOutPortCount = 0;
-    for (uint16_t port = 0; ports && port < count; ++port) {
-        if (ports[port]) {
-            midiOutReset(ports[port]);
-            midiOutClose(ports[port]);
-        }
-    }
-    EngineFree(ports);
+    CloseTable(shared.engOutPorts, shared.engOutPortCount, [](HMIDIOUT port) {
+        midiOutReset(port);
+        midiOutClose(port);
+    });
 }
 
 void CloseInputs(EngineShared& shared)
 {
-    HMIDIIN* inputs = shared.engInHandles;
-    const uint16_t count = shared.engInCount;
-    shared.engInHandles = nullptr;
-    shared.engInCount = 0;
-    for (uint16_t i = 0; inputs && i < count; ++i) {
-        if (inputs[i]) {
-            midiInStop(inputs[i]);
-            midiInReset(inputs[i]);
-            midiInClose(inputs[i]);
-        }
-    }
-    EngineFree(inputs);
+    CloseTable(shared.engInHandles, shared.engInCount, [](HMIDIIN input) {
+        midiInStop(input);
+        midiInReset(input);
+        midiInClose(input);
+    });
 }
 
 void FlushSongThru()

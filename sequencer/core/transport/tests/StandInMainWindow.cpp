@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr UINT_PTR kDisplayTimer = 7;
+constexpr UINT kDisplayTimer = 7;
 constexpr UINT kDisplayPeriodMs = 50;
 constexpr WPARAM kStopCommand = 701;
 

@@ -34,6 +34,14 @@ inline constexpr uint8_t kMetaTimeSignature = 0x58;
 inline constexpr uint8_t kMetaKeySignature = 0x59;
 inline constexpr uint8_t kMetaOwn = 0x7F;
 
+// Channel messages the track set-up is made of, by the high nibble of their status.
+inline constexpr uint8_t kNoteOff = 0x80;
+inline constexpr uint8_t kNoteOn = 0x90;
+inline constexpr uint8_t kControlChange = 0xB0;
+inline constexpr uint8_t kProgramChange = 0xC0;
+inline constexpr uint8_t kVolumeController = 7;
+inline constexpr uint8_t kPanController = 10;
+
 // Status bytes that are not channel messages.
 inline constexpr uint8_t kStatusSysEx = 0xF0;
 inline constexpr uint8_t kStatusSysExContinue = 0xF7;

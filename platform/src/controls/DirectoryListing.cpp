@@ -1,0 +1,86 @@
+#include "controls/DirectoryListing.h"
+
+#include "kernel/files/AsciiCase.h"
+#include "platform/Controls.h"
+#include "platform/Drives.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace platform::controls {
+
+namespace {
+
+bool MatchFrom(std::string_view pattern, std::string_view name)
+{
+    if (pattern.empty())
+        return name.empty();
+    if (pattern.front() == '*') {
+        for (size_t skip = 0; skip <= name.size(); ++skip)
+            if (MatchFrom(pattern.substr(1), name.substr(skip)))
+                return true;
+        return false;
+    }
+    if (name.empty())
+        return false;
+    if (pattern.front() != '?' && LowerAscii(pattern.front()) != LowerAscii(name.front()))
+        return false;
+    return MatchFrom(pattern.substr(1), name.substr(1));
+}
+
+bool Hidden(const std::string& name) { return !name.empty() && name.front() == '.'; }
+
+} // namespace
+
+bool DirectoryListing::Matches(std::string_view pattern, std::string_view name)
+{
+    if (pattern == "*.*")
+        return true;
+    return MatchFrom(pattern, name);
+}
+
+std::optional<std::vector<std::string>> DirectoryListing::List(LPCSTR spec, UINT attributes)
+{
+    std::string text = spec && *spec ? spec : "*.*";
+    size_t split = text.find_last_of("\\:");
+    std::string directory = split == std::string::npos ? "." : text.substr(0, split + 1);
+    std::string pattern = split == std::string::npos ? text : text.substr(split + 1);
+    if (pattern.empty())
+        pattern = "*.*";
+    std::optional<std::string> dosDirectory = FullDosPath(directory.c_str());
+    std::optional<std::filesystem::path> host = dosDirectory ? DosPathToHost(dosDirectory->c_str()) : std::nullopt;
+    std::error_code error;
+    if (!host || !std::filesystem::is_directory(*host, error))
+        return std::nullopt;
+
+    const bool exclusive = (attributes & DDL_EXCLUSIVE) != 0;
+    const bool directories = (attributes & DDL_DIRECTORY) != 0;
+    const bool hidden = (attributes & DDL_HIDDEN) != 0;
+    std::vector<std::string> entries;
+    if (directories && dosDirectory->size() > 3)
+        entries.push_back("[..]");
+    for (const auto& entry : std::filesystem::directory_iterator(*host, error)) {
+        std::string name = entry.path().filename().string();
+        if (name.find('\\') != std::string::npos || (Hidden(name) && !hidden))
+            continue;
+        std::error_code kindError;
+        if (entry.is_directory(kindError)) {
+            if (directories)
+                entries.push_back("[" + name + "]");
+        } else if (!exclusive && entry.is_regular_file(kindError) && Matches(pattern, name)) {
+            entries.push_back(name);
+        }
+    }
+    if (error)
+        return std::nullopt;
+    if (attributes & DDL_DRIVES) {
+        for (char drive = 'A'; drive <= 'Z'; ++drive) {
+            const char root[] = { drive, ':', '\\', '\0' };
+            if (DosPathToHost(root))
+                entries.push_back(std::string("[-") + LowerAscii(drive) + "-]");
+        }
+    }
+    return entries;
+}
+
+} // namespace platform::controls

@@ -1,0 +1,90 @@
+#include "dialogs/ModalLoop.h"
+
+#include "dialogs/DialogKeyboard.h"
+#include "dialogs/DialogState.h"
+#include "platform/Dialogs.h"
+#include "platform/Hooks.h"
+#include "platform/Painting.h"
+#include "platform/Windows.h"
+
+
+namespace platform::dialogs {
+
+namespace {
+
+HWND TopLevelOf(HWND hwnd)
+{
+    while (hwnd && (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD))
+        hwnd = GetParent(hwnd);
+    return hwnd;
+}
+
+} // namespace
+
+std::vector<ModalLoop::Running*>& ModalLoop::Loops()
+{
+    static std::vector<Running*> loops;
+    return loops;
+}
+
+void ModalLoop::NoteEnd(HWND dialog, int result)
+{
+    for (Running* running : Loops()) {
+        if (running->dialog == dialog && !running->ended) {
+            running->ended = true;
+            running->result = result;
+        }
+    }
+}
+
+int ModalLoop::Run(HWND dialog, HWND owner, int filterCode, const std::function<void()>& firstIdle)
+{
+    Running running { dialog };
+    DialogState state(dialog);
+    if (state.Ended()) {
+        running.ended = true;
+        running.result = state.Result();
+    }
+    Loops().push_back(&running);
+    HWND top = TopLevelOf(owner);
+    bool disabledOwner = top && top != dialog && IsWindowEnabled(top);
+    if (disabledOwner)
+        EnableWindow(top, FALSE);
+    auto style = static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE));
+    if (!running.ended && IsWindow(dialog)) {
+        if (!(style & WS_VISIBLE))
+            ShowWindow(dialog, SW_SHOWNORMAL);
+        UpdateWindow(dialog);
+    }
+    bool idleSeen = false;
+    while (!running.ended && IsWindow(dialog)) {
+        MSG msg;
+        if (!PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE | PM_NOYIELD)) {
+            if (!idleSeen && firstIdle) {
+                idleSeen = true;
+                firstIdle();
+                continue;
+            }
+            if (top && !(style & DS_NOIDLEMSG))
+                SendMessage(top, WM_ENTERIDLE, MSGF_DIALOGBOX, MAKELPARAM(dialog.value, 0));
+            if (running.ended || !IsWindow(dialog))
+                break;
+        }
+        if (!GetMessage(&msg, HWND(), 0, 0)) {
+            PostQuitMessage(msg.wParam);
+            break;
+        }
+        if (!DialogKeyboard::IsDialogMessage(dialog, &msg, filterCode)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    std::erase(Loops(), &running);
+    if (disabledOwner && IsWindow(top))
+        EnableWindow(top, TRUE);
+    if (IsWindow(dialog))
+        DestroyWindow(dialog);
+    return running.ended ? running.result : -1;
+}
+
+} // namespace platform::dialogs
