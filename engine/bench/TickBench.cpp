@@ -31,6 +31,7 @@ constexpr uint32_t kControllerSpacing = 12;
 
 platform::testing::TestDesktop* g_desktop = nullptr;
 EngineClient* g_client = nullptr;
+size_t g_messagesSent = 0;
 
 void Require(bool condition, const char* what)
 {
@@ -77,6 +78,7 @@ void Restart()
 {
     TransportCommand(TC_STOP, 0, nullptr);
     g_client->song.transport.clock = 0;
+    g_messagesSent += g_desktop->Midi().ShortMessages().size();
     g_desktop->Midi().ClearRecords();
     Require(TransportCommand(TC_PLAY, 0, nullptr) == 1, "the transport did not start");
 }
@@ -84,6 +86,7 @@ void Restart()
 void TickWhilePlaying(benchmark::State& state)
 {
     Restart();
+    g_messagesSent = 0;
     for (auto _ : state) {
         g_desktop->Advance(1);
         if (g_client->song.transport.clock >= kSongClocks) {
@@ -92,9 +95,10 @@ void TickWhilePlaying(benchmark::State& state)
             state.ResumeTiming();
         }
     }
+    g_messagesSent += g_desktop->Midi().ShortMessages().size();
     TransportCommand(TC_STOP, 0, nullptr);
-    state.counters["messages/tick"] = benchmark::Counter(
-        static_cast<double>(g_desktop->Midi().ShortMessages().size()) / static_cast<double>(state.iterations()));
+    state.counters["messages/tick"]
+        = benchmark::Counter(static_cast<double>(g_messagesSent) / static_cast<double>(state.iterations()));
 }
 
 void TickStopped(benchmark::State& state)

@@ -24,7 +24,6 @@ using namespace engine;
 namespace {
 
 constexpr uint32_t kNoFurtherMeter = 0x7FFFFFFF;
-constexpr uint16_t kStopFlags = TS_PLAYING | TS_STANDBY | TS_RECORDING | TS_CLOCK_ONLY;
 // The Stop command's lParam at the song's end: the button's release.
 const LPARAM kStopAtEnd = MAKELPARAM(0, 4);
 
@@ -119,7 +118,7 @@ bool AdvancePosition(Song& song)
     const uint32_t before = transport.clock++;
     if (transport.end == kNoEnd || before < transport.end)
         return true;
-    transport.flags = static_cast<uint16_t>((transport.flags & ~kStopFlags) | TS_STOPPING | TS_AT_END);
+    transport.flags = static_cast<uint16_t>((transport.flags & ~kStopClearedFlags) | TS_STOPPING | TS_AT_END);
     if (const EngineClient* client = Client())
         PostMessage(client->mainWindow, WM_COMMAND, kEngStopCommand, kStopAtEnd);
     return false;

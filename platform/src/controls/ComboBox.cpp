@@ -29,7 +29,7 @@ POINT PointOf(LPARAM lParam)
 // The list's styles that follow the combo box's.
 DWORD ListStyleOf(DWORD comboStyle)
 {
-    DWORD style = LBS_NOTIFY | WS_VSCROLL;
+    DWORD style = LBS_NOTIFY | (comboStyle & WS_VSCROLL);
     if (comboStyle & CBS_SORT)
         style |= LBS_SORT;
     if (comboStyle & CBS_HASSTRINGS)
@@ -206,6 +206,12 @@ LRESULT ComboBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     HWND hwnd = Hwnd();
     switch (msg) {
+    case WM_NCCREATE: {
+        // The scroll-bar styles are the list's, not the combo box's own.
+        auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(static_cast<DWORD>(cs->style) & ~(WS_VSCROLL | WS_HSCROLL)));
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
     case WM_CREATE:
         Create(*reinterpret_cast<const CREATESTRUCT*>(lParam));
         return m_list ? 0 : -1;

@@ -87,7 +87,7 @@ void ControlPainter::Arrow(HDC dc, const RECT& box, Direction direction, int col
     const int height = box.bottom - box.top;
     const bool vertical = direction == Direction::Up || direction == Direction::Down;
     // Rows (or columns) of one, three, five... pixels, the point first.
-    int size = std::max(1, (std::min(width, height) - 2) / 3);
+    int size = std::max(1, (std::min(width, height) + 1) / 3);
     int cx = box.left + width / 2;
     int cy = box.top + height / 2;
     for (int i = 0; i < size; ++i) {

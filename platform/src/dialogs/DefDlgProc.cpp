@@ -52,8 +52,7 @@ bool RestoreFocus(HWND dialog)
         saved = DialogNavigation::NextTabItem(dialog, HWND(), false);
     if (!saved)
         return false;
-    SetFocus(saved);
-    DialogNavigation::UpdateDefaultButton(dialog, saved);
+    DialogNavigation::Focus(dialog, saved);
     return true;
 }
 

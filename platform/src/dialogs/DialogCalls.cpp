@@ -37,21 +37,35 @@ HWND CreateFromBytes(std::span<const uint8_t> bytes, const DialogRequest& reques
     return DialogBuilder::Create(*dialog, request);
 }
 
-// A named DIALOG resource of the module, locked while the dialog is made from it.
-HWND CreateFromResource(LPCSTR name, const DialogRequest& request)
-{
-    HRSRC found = FindResource(request.instance, name, RT_DIALOG);
-    if (!found)
-        return HWND();
-    HGLOBAL loaded = LoadResource(request.instance, found);
-    const void* data = LockResource(loaded);
-    HWND hwnd;
-    if (data)
-        hwnd = CreateFromBytes(std::span(static_cast<const uint8_t*>(data), SizeofResource(request.instance, found)), request);
-    UnlockResource(loaded);
-    FreeResource(loaded);
-    return hwnd;
-}
+// A named DIALOG resource of a module, locked while it lives.
+class DialogResource {
+public:
+    DialogResource(HINSTANCE instance, LPCSTR name)
+    {
+        HRSRC found = FindResource(instance, name, RT_DIALOG);
+        if (!found)
+            return;
+        m_loaded = LoadResource(instance, found);
+        if (const void* data = LockResource(m_loaded))
+            m_bytes = std::span(static_cast<const uint8_t*>(data), SizeofResource(instance, found));
+    }
+    ~DialogResource()
+    {
+        if (!m_loaded)
+            return;
+        UnlockResource(m_loaded);
+        FreeResource(m_loaded);
+    }
+    DialogResource(const DialogResource&) = delete;
+    DialogResource& operator=(const DialogResource&) = delete;
+
+    [[nodiscard]] bool Found() const { return !m_bytes.empty(); }
+    [[nodiscard]] std::span<const uint8_t> Bytes() const { return m_bytes; }
+
+private:
+    HGLOBAL m_loaded;
+    std::span<const uint8_t> m_bytes;
+};
 
 std::span<const uint8_t> TemplateAt(const void* pointer)
 {
@@ -76,9 +90,13 @@ DialogRequest RequestOf(HINSTANCE instance, HWND owner, DLGPROC proc, LPARAM ini
     return request;
 }
 
-int RunModal(HWND dialog, HWND owner)
+// Runs a modal dialog made by `make` once its owner has been disabled.
+template <class Make>
+int RunModal(HWND owner, Make make)
 {
-    return dialog ? ModalLoop::Run(dialog, owner, MSGF_DIALOGBOX) : -1;
+    ModalLoop loop(owner);
+    HWND dialog = make();
+    return dialog ? loop.Run(dialog, MSGF_DIALOGBOX) : -1;
 }
 
 } // namespace
@@ -90,7 +108,10 @@ int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc)
 
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam)
 {
-    return RunModal(CreateFromResource(templateName, RequestOf(instance, owner, proc, initParam)), owner);
+    DialogResource resource(instance, templateName);
+    if (!resource.Found())
+        return -1;
+    return RunModal(owner, [&] { return CreateFromBytes(resource.Bytes(), RequestOf(instance, owner, proc, initParam)); });
 }
 
 int DialogBoxIndirect(HINSTANCE instance, HGLOBAL dialogTemplate, HWND owner, DLGPROC proc)
@@ -104,9 +125,11 @@ int DialogBoxIndirectParam(HINSTANCE instance, HGLOBAL dialogTemplate, HWND owne
     if (!data)
         return -1;
     auto bytes = std::span(static_cast<const uint8_t*>(data), GlobalSize(dialogTemplate));
-    HWND dialog = CreateFromBytes(bytes, RequestOf(instance, owner, proc, initParam));
-    GlobalUnlock(dialogTemplate);
-    return RunModal(dialog, owner);
+    return RunModal(owner, [&] {
+        HWND dialog = CreateFromBytes(bytes, RequestOf(instance, owner, proc, initParam));
+        GlobalUnlock(dialogTemplate);
+        return dialog;
+    });
 }
 
 HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc)
@@ -116,7 +139,8 @@ HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC p
 
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam)
 {
-    return CreateFromResource(templateName, RequestOf(instance, owner, proc, initParam));
+    DialogResource resource(instance, templateName);
+    return resource.Found() ? CreateFromBytes(resource.Bytes(), RequestOf(instance, owner, proc, initParam)) : HWND();
 }
 
 HWND CreateDialogIndirect(HINSTANCE instance, const void* dialogTemplate, HWND owner, DLGPROC proc)

@@ -37,7 +37,25 @@ void ModalLoop::NoteEnd(HWND dialog, int result)
     }
 }
 
-int ModalLoop::Run(HWND dialog, HWND owner, int filterCode, const std::function<void()>& firstIdle)
+ModalLoop::ModalLoop(HWND owner)
+{
+    HWND top = TopLevelOf(owner);
+    if (top && IsWindowEnabled(top)) {
+        EnableWindow(top, FALSE);
+        m_owner = top;
+    }
+}
+
+ModalLoop::~ModalLoop() { EnableOwner(); }
+
+void ModalLoop::EnableOwner()
+{
+    if (m_owner && IsWindow(m_owner))
+        EnableWindow(m_owner, TRUE);
+    m_owner = HWND();
+}
+
+int ModalLoop::Run(HWND dialog, int filterCode, const std::function<void()>& firstIdle)
 {
     Running running { dialog };
     DialogState state(dialog);
@@ -46,10 +64,6 @@ int ModalLoop::Run(HWND dialog, HWND owner, int filterCode, const std::function<
         running.result = state.Result();
     }
     Loops().push_back(&running);
-    HWND top = TopLevelOf(owner);
-    bool disabledOwner = top && top != dialog && IsWindowEnabled(top);
-    if (disabledOwner)
-        EnableWindow(top, FALSE);
     auto style = static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE));
     if (!running.ended && IsWindow(dialog)) {
         if (!(style & WS_VISIBLE))
@@ -65,8 +79,9 @@ int ModalLoop::Run(HWND dialog, HWND owner, int filterCode, const std::function<
                 firstIdle();
                 continue;
             }
-            if (top && !(style & DS_NOIDLEMSG))
-                SendMessage(top, WM_ENTERIDLE, MSGF_DIALOGBOX, MAKELPARAM(dialog.value, 0));
+            HWND owner = GetWindow(dialog, GW_OWNER);
+            if (owner && !(style & DS_NOIDLEMSG))
+                SendMessage(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, MAKELPARAM(dialog.value, 0));
             if (running.ended || !IsWindow(dialog))
                 break;
         }
@@ -80,8 +95,8 @@ int ModalLoop::Run(HWND dialog, HWND owner, int filterCode, const std::function<
         }
     }
     std::erase(Loops(), &running);
-    if (disabledOwner && IsWindow(top))
-        EnableWindow(top, TRUE);
+    // The owner comes back before the dialog goes, so the activation returns to it.
+    EnableOwner();
     if (IsWindow(dialog))
         DestroyWindow(dialog);
     return running.ended ? running.result : -1;

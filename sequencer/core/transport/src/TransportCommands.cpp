@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr uint16_t kStopFlags = TS_PLAYING | TS_STANDBY | TS_RECORDING | TS_CLOCK_ONLY;
 constexpr uint16_t kChannelCount = 16;
 constexpr uint8_t kControlChange = 0xB0;
 constexpr uint8_t kPitchBend = 0xE0;
@@ -163,7 +162,7 @@ void StopTransport(uint16_t pause)
         return;
     uint16_t& flags = song->transport.flags;
     // From here the tick leaves the song alone.
-    flags = static_cast<uint16_t>((flags & ~kStopFlags) | TS_STOPPING);
+    flags = static_cast<uint16_t>((flags & ~kStopClearedFlags) | TS_STOPPING);
     SilenceClick();
     for (uint16_t i = 0; i < shared.engPlayerCount; ++i)
         engine::DrainPlayer(shared, *shared.engPlayers[i]);

@@ -187,13 +187,16 @@ TEST_F(MidiDevicesTest, WithoutOutputDevicesTheStartTellsAndGivesUp)
     EXPECT_EQ(Shared().engSong, nullptr);
 }
 
-TEST_F(MidiDevicesTest, AnOpenWhileDevicesAreBeingReconfiguredIsRefused)
+TEST_F(MidiDevicesTest, AnOpenWhileDevicesAreBeingReconfiguredIsRefusedAndAPausedSongStaysPaused)
 {
+    ASSERT_TRUE(Play());
+    const uint16_t open = Shared().engDeviceFlags;
     Shared().engDeviceFlags |= DEV_RECONFIG;
     EXPECT_EQ(OpenDevices(kBoth), ODR_BUSY);
+    EXPECT_EQ(TheSong().transport.flags, TS_PAUSED);
     CloseDevices();
-    EXPECT_EQ(Shared().engDeviceFlags, DEV_RECONFIG);
-    Shared().engDeviceFlags = 0;
+    EXPECT_EQ(Shared().engDeviceFlags, open | DEV_RECONFIG) << "nothing is closed meanwhile";
+    Shared().engDeviceFlags = open;
 }
 
 TEST_F(MidiDevicesTest, ReopeningWhilePlayingPausesAndResumesAtTheSamePosition)

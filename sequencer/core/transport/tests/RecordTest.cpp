@@ -102,11 +102,12 @@ TEST_F(RecordTest, RecordedInputBecomesTheArmedTracksEventsAtTheStop)
     EXPECT_STREQ(track.name, "new");
     EXPECT_EQ(track.events->lockCount, 0);
     ASSERT_FALSE(m_main->songChanges.empty());
+    // The notice is packed: its fields are read by value.
     const SongChange& notice = m_main->songChanges.back();
-    EXPECT_EQ(notice.track, kArmed);
-    EXPECT_EQ(notice.mask, CHG_ALL);
-    EXPECT_EQ(notice.fromClock, 0u);
-    EXPECT_EQ(notice.toClock, stop - 1);
+    EXPECT_EQ(static_cast<int16_t>(notice.track), kArmed);
+    EXPECT_EQ(static_cast<uint32_t>(notice.mask), CHG_ALL);
+    EXPECT_EQ(static_cast<uint32_t>(notice.fromClock), 0u);
+    EXPECT_EQ(static_cast<uint32_t>(notice.toClock), stop - 1);
     EXPECT_EQ(Shared().engRecordBuffer, nullptr);
     EXPECT_EQ(Shared().engRecordTrack, -1);
 }
@@ -163,7 +164,7 @@ TEST_F(RecordTest, ANoteOnWhile255NotesArePendingFailsTheTakeWithoutOverrunningT
     EXPECT_EQ(TheSong().tracks->At(kArmed)->events, nullptr);
     EXPECT_STREQ(TheSong().tracks->At(kArmed)->name, "new");
     ASSERT_FALSE(m_main->songChanges.empty());
-    EXPECT_EQ(m_main->songChanges.back().mask, CHG_ALL);
+    EXPECT_EQ(static_cast<uint32_t>(m_main->songChanges.back().mask), CHG_ALL);
 }
 
 TEST_F(RecordTest, StoppingBeforeTheFirstClockEndsHeldNotesAtTheBuffersClock)
@@ -174,7 +175,7 @@ TEST_F(RecordTest, StoppingBeforeTheFirstClockEndsHeldNotesAtTheBuffersClock)
     TransportCommand(TC_STOP, 0, nullptr);
     EXPECT_EQ(EventsOf(kArmed), std::vector<TimedEvent> { Stored(0, 0x90, 61, 99, 64, 0) });
     ASSERT_FALSE(m_main->songChanges.empty());
-    EXPECT_EQ(m_main->songChanges.back().toClock, 0xFFFFFFFFu);
+    EXPECT_EQ(static_cast<uint32_t>(m_main->songChanges.back().toClock), 0xFFFFFFFFu);
 }
 
 TEST_F(RecordTest, PauseDuringARecordingMergesTheTakeAndStandsBy)

@@ -18,6 +18,8 @@ inline constexpr uint16_t TS_AT_END = 0x0040; // the engine stopped at the song'
 inline constexpr uint16_t TS_FORWARDING = 0x0080;
 inline constexpr uint16_t TS_REWINDING = 0x0100;
 inline constexpr uint16_t TS_CLOCK_ONLY = 0x0200; // clock and metronome without track output
+// What a stop takes from the flags at once, whoever starts it.
+inline constexpr uint16_t kStopClearedFlags = TS_PLAYING | TS_STANDBY | TS_RECORDING | TS_CLOCK_ONLY;
 
 inline constexpr uint32_t kNoEnd = 0xFFFFFFFF;
 
