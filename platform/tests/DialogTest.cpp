@@ -424,6 +424,42 @@ TEST_F(DialogTest, AQuitMessageEndsTheLoopAndIsPostedAgain)
     EXPECT_EQ(msg.wParam, 3);
 }
 
+LRESULT OwnClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_COMMAND && wParam == IDOK) {
+        EndDialog(hwnd, 15);
+        return 0;
+    }
+    return DefDlgProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(DialogTest, ATemplateNamingAClassMakesTheDialogOfThatClass)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = &OwnClassProc;
+    wc.cbWndExtra = DLGWINDOWEXTRA;
+    wc.hInstance = m_module;
+    wc.lpszClassName = "TestDlgClass";
+    ASSERT_TRUE(RegisterClass(&wc));
+    WindowTestLog log;
+    HWND owner = log.Create("owner", WS_OVERLAPPED | WS_VISIBLE, RECT { 0, 0, 300, 200 });
+    m_desktop.Key(m_desktop.ElapsedMs(), VK_RETURN, true);
+    EXPECT_EQ(DialogBox(m_module, MAKEINTRESOURCE(15), owner, nullptr), 15);
+}
+
+TEST_F(DialogTest, AnOwnerDestroyedInsideInitDialogTakesTheDialogWithIt)
+{
+    WindowTestLog log;
+    HWND owner = log.Create("owner", WS_OVERLAPPED | WS_VISIBLE, RECT { 0, 0, 300, 200 });
+    m_recorder.SetHandler([&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<BOOL> {
+        if (msg == WM_INITDIALOG)
+            DestroyWindow(owner);
+        return std::nullopt;
+    });
+    EXPECT_EQ(DialogBox(m_module, "EVERYCONTROL", owner, &DialogRecorder::Proc), -1);
+    EXPECT_FALSE(IsWindow(owner));
+}
+
 WNDPROC g_dialogProc;
 
 // A class in front of the system dialog class that answers the creation messages itself, as the

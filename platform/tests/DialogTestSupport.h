@@ -8,6 +8,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
+#include "platform/testing/TestDesktop.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
@@ -132,5 +135,23 @@ inline std::string ScreenshotPath(const std::string& name)
     std::filesystem::create_directories(folder, error);
     return (folder / name).string();
 }
+
+// A test of controls made in a shown dialog (TESTDLG's empty one) whose procedure records them.
+class ControlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_module) << "TESTDLG must load";
+        m_parent = CreateDialog(m_module, "EMPTY", HWND(), &DialogRecorder::Proc);
+        ASSERT_TRUE(m_parent);
+        ShowWindow(m_parent, SW_SHOWNORMAL);
+        m_recorder.Take();
+    }
+
+    TestDesktop m_desktop;
+    HINSTANCE m_module = TestDialogs();
+    DialogRecorder m_recorder;
+    HWND m_parent;
+};
 
 } // namespace platform::testing

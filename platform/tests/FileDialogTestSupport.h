@@ -48,7 +48,8 @@ protected:
             const LRESULT count = SendDlgItemMessage(dialog, id, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
             for (LRESULT i = 0; i < count; ++i) {
                 char text[160] = {};
-                SendDlgItemMessage(dialog, id, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+                SendDlgItemMessage(dialog, id, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(i),
+                    reinterpret_cast<LPARAM>(text));
                 items.emplace_back(text);
             }
         };
@@ -59,6 +60,15 @@ protected:
         return [id, &text](HWND dialog) {
             char buffer[160] = {};
             GetDlgItemText(dialog, id, buffer, sizeof buffer);
+            text = buffer;
+        };
+    }
+
+    static FileDialogStep ReadCaption(std::string& text)
+    {
+        return [&text](HWND dialog) {
+            char buffer[160] = {};
+            GetWindowText(dialog, buffer, sizeof buffer);
             text = buffer;
         };
     }

@@ -4,7 +4,6 @@
 #include "DialogTestSupport.h"
 #include "platform/Input.h"
 #include "platform/Painting.h"
-#include "platform/testing/TestDesktop.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,16 +19,8 @@ namespace {
 
 constexpr int kList = 733;
 
-class ListBoxTest : public ::testing::Test {
+class ListBoxTest : public ControlTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_module);
-        m_parent = CreateDialog(m_module, "EMPTY", HWND(), &DialogRecorder::Proc);
-        ASSERT_TRUE(m_parent);
-        m_recorder.Take();
-    }
-
     // A hidden list used as storage, as the play lists make them.
     HWND Storage(DWORD style = 0)
     {
@@ -63,11 +54,6 @@ protected:
         }
         return items;
     }
-
-    TestDesktop m_desktop;
-    HINSTANCE m_module = TestDialogs();
-    DialogRecorder m_recorder;
-    HWND m_parent;
 };
 
 TEST_F(ListBoxTest, StringsGoInWhereTheyAreAskedAndComeOutAgain)
@@ -150,8 +136,8 @@ TEST_F(ListBoxTest, TheSelectionFollowsItsItemAndGoesWithIt)
     EXPECT_EQ(SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0), LB_ERR);
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), LB_ERR);
     EXPECT_EQ(SendMessage(list, LB_SETCURSEL, 7, 0), LB_ERR);
-    EXPECT_EQ(SendMessage(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("C")), 2);
-    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(SendMessage(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("B")), 1);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
     EXPECT_THAT(m_recorder.Take(), IsEmpty()) << "the program's own changes are not notified";
 }
 

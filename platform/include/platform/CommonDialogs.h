@@ -64,9 +64,12 @@ constexpr int cmb1 = 1136; // file types
 constexpr int cmb2 = 1137; // drives
 constexpr int edt1 = 1152; // file name
 
-// Registered messages: the Help button sends HELPMSGSTRING to the owner with the dialog in
+// Registered messages. The Help button sends HELPMSGSTRING to the owner with the dialog in
 // wParam and the OPENFILENAME in lParam.
 inline constexpr const char* HELPMSGSTRING = "commdlg_help";
+// Sent to the hook once a name has passed the checks and been written into the OPENFILENAME;
+// a nonzero answer refuses it and keeps the dialog up.
+inline constexpr const char* FILEOKSTRING = "commdlg_FileNameOK";
 
 // CommDlgExtendedError codes.
 constexpr DWORD CDERR_DIALOGFAILURE = 0xFFFF;

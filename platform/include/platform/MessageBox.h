@@ -1,6 +1,8 @@
 #pragma once
-// The system message box. Until the window system brings the real box, it prints to standard error
-// and answers the default button; under test a scripted responder answers.
+// The system message box: a modal "#32770" dialog with an icon, the text and the MB_ type's
+// buttons. Under test a scripted responder chooses the answer and the box's button is pressed for
+// it; with neither a responder nor a display the box prints to standard error and its default
+// button is pressed.
 
 #include "platform/Styles.h"
 #include "platform/Types.h"

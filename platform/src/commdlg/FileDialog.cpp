@@ -14,6 +14,8 @@
 #include "platform/Windows.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -22,85 +24,86 @@
 namespace platform::commdlg {
 namespace {
 
-// Filters are the caller's memory with no length: a bound keeps a missing final NUL pair from
-// running on for ever.
-constexpr size_t kMaxFileTypes = 64;
-constexpr char kFileOkString[] = "commdlg_FileNameOK";
+    // Filters are the caller's memory with no length: a bound keeps a missing final NUL pair from
+    // running on for ever.
+    constexpr size_t kMaxFileTypes = 64;
 
-std::map<HWND, FileDialog*>& Running()
-{
-    static std::map<HWND, FileDialog*> running;
-    return running;
-}
-
-UINT StepMessage()
-{
-    static const UINT message = RegisterWindowMessage("qor_FileDialogStep");
-    return message;
-}
-
-bool HasWildcards(const std::string& text)
-{
-    return text.find_first_of("*?") != std::string::npos;
-}
-
-std::vector<std::string> Split(const std::string& text, const char* separators)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find_first_of(separators, start);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > start)
-            parts.push_back(text.substr(start, end - start));
-        start = end + 1;
+    std::map<HWND, FileDialog*>& Running()
+    {
+        static std::map<HWND, FileDialog*> running;
+        return running;
     }
-    return parts;
-}
 
-std::string JoinPatterns(const std::vector<std::string>& patterns)
-{
-    std::string joined;
-    for (const std::string& pattern : patterns)
-        joined += (joined.empty() ? "" : ";") + pattern;
-    return joined;
-}
+    // Registered anew on each call: every desktop numbers its registered messages afresh.
+    UINT StepMessage()
+    {
+        return RegisterWindowMessage("qor_FileDialogStep");
+    }
 
-std::string Trimmed(const std::string& text)
-{
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+    bool HasWildcards(const std::string& text)
+    {
+        return text.find_first_of("*?") != std::string::npos;
+    }
 
-// Where the name starts in a DOS path: after the last backslash or the drive's colon.
-size_t NameOffset(const std::string& path)
-{
-    size_t cut = path.find_last_of("\\:");
-    return cut == std::string::npos ? 0 : cut + 1;
-}
+    std::vector<std::string> Split(const std::string& text, const char* separators)
+    {
+        std::vector<std::string> parts;
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find_first_of(separators, start);
+            if (end == std::string::npos)
+                end = text.size();
+            if (end > start)
+                parts.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return parts;
+    }
 
-bool IsDirectory(const std::optional<std::filesystem::path>& host)
-{
-    std::error_code error;
-    return host && std::filesystem::is_directory(*host, error);
-}
+    std::string JoinPatterns(const std::vector<std::string>& patterns)
+    {
+        std::string joined;
+        for (const std::string& pattern : patterns)
+            joined += (joined.empty() ? "" : ";") + pattern;
+        return joined;
+    }
 
-bool IsFile(const std::optional<std::filesystem::path>& host)
-{
-    std::error_code error;
-    return host && std::filesystem::is_regular_file(*host, error);
-}
+    std::string Trimmed(const std::string& text)
+    {
+        size_t first = text.find_first_not_of(' ');
+        if (first == std::string::npos)
+            return {};
+        return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    }
 
-bool CopyOut(const std::string& text, LPSTR buffer, DWORD size)
-{
-    if (!buffer || text.size() + 1 > size)
-        return false;
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-    return true;
-}
+    // Where the name starts in a DOS path: after the last backslash or the drive's colon.
+    size_t NameOffset(const std::string& path)
+    {
+        size_t cut = path.find_last_of("\\:");
+        return cut == std::string::npos ? 0 : cut + 1;
+    }
+
+    bool IsDirectory(const std::optional<std::filesystem::path>& host)
+    {
+        std::error_code error;
+        return host && std::filesystem::is_directory(*host, error);
+    }
+
+    bool IsFile(const std::optional<std::filesystem::path>& host)
+    {
+        std::error_code error;
+        return host && std::filesystem::is_regular_file(*host, error);
+    }
+
+    // The name alone for lpstrFileTitle; an empty one when it does not fit, never a cut one.
+    void CopyTitle(const std::string& title, LPSTR buffer, DWORD size)
+    {
+        if (!buffer || size == 0)
+            return;
+        const size_t length = title.size() + 1 <= size ? title.size() : 0;
+        std::memcpy(buffer, title.c_str(), length);
+        buffer[length] = '\0';
+    }
 
 } // namespace
 
@@ -151,7 +154,8 @@ int FileDialog::RunDialog()
 {
     const LPARAM self = reinterpret_cast<LPARAM>(this);
     if (m_ofn.Flags & OFN_ENABLETEMPLATEHANDLE)
-        return DialogBoxIndirectParam(HINSTANCE {}, HGLOBAL { m_ofn.hInstance.value }, m_ofn.hwndOwner, Procedure, self);
+        return DialogBoxIndirectParam(
+            HINSTANCE {}, HGLOBAL { m_ofn.hInstance.value }, m_ofn.hwndOwner, Procedure, self);
     if (m_ofn.Flags & OFN_ENABLETEMPLATE)
         return DialogBoxParam(m_ofn.hInstance, m_ofn.lpTemplateName, m_ofn.hwndOwner, Procedure, self);
     const std::vector<uint8_t> bytes = FileDialogTemplate::Build((m_ofn.Flags & OFN_ALLOWMULTISELECT) != 0);
@@ -181,7 +185,7 @@ BOOL FileDialog::Procedure(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 
 UINT FileDialog::CallHook(UINT msg, WPARAM wParam, LPARAM lParam) const
 {
-    if (!(m_ofn.Flags & OFN_ENABLEHOOK) || !m_ofn.lpfnHook)
+    if (!m_hookStarted || !(m_ofn.Flags & OFN_ENABLEHOOK) || !m_ofn.lpfnHook)
         return 0;
     return m_ofn.lpfnHook(m_dialog, msg, wParam, lParam);
 }
@@ -209,7 +213,7 @@ BOOL FileDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 BOOL FileDialog::OnInitDialog()
 {
     const bool customTemplate = (m_ofn.Flags & (OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE)) != 0;
-    if (m_ofn.lpstrTitle)
+    if (m_ofn.lpstrTitle && *m_ofn.lpstrTitle)
         SetWindowText(m_dialog, m_ofn.lpstrTitle);
     else if (!customTemplate)
         SetWindowText(m_dialog, m_save ? "Save As" : "Open");
@@ -224,7 +228,7 @@ BOOL FileDialog::OnInitDialog()
     SendDlgItemMessage(m_dialog, edt1, EM_LIMITTEXT, static_cast<WPARAM>(kMaxDosPath), 0);
     FillFileTypes();
 
-    const std::string initial = m_ofn.lpstrFile;
+    const std::string initial(m_ofn.lpstrFile, strnlen(m_ofn.lpstrFile, m_ofn.nMaxFile));
     const size_t nameOffset = NameOffset(initial);
     bool placed = nameOffset > 0 && ChangeFolder(initial.substr(0, nameOffset));
     if (!placed && m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir)
@@ -235,7 +239,10 @@ BOOL FileDialog::OnInitDialog()
     if (!name.empty() && !HasWildcards(name))
         SetDlgItemText(m_dialog, edt1, name.c_str());
 
-    const UINT answer = (m_ofn.Flags & OFN_ENABLEHOOK) ? CallHook(WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(&m_ofn)) : TRUE;
+    // The hook hears nothing of the filling above: its first message is WM_INITDIALOG.
+    m_hookStarted = true;
+    const UINT answer
+        = (m_ofn.Flags & OFN_ENABLEHOOK) ? CallHook(WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(&m_ofn)) : TRUE;
     m_script = FileDialogScripts::TakeNext();
     if (m_script)
         PostMessage(m_dialog, StepMessage(), 0, 0);
@@ -244,12 +251,19 @@ BOOL FileDialog::OnInitDialog()
 
 void FileDialog::OnScriptStep()
 {
+    // A step waits for every message still queued (a close the hook posted, the cancel that close
+    // posts in turn), so it sees the dialog as a user would see it at that point.
+    MSG waiting;
+    if (PeekMessage(&waiting, HWND {}, 0, 0, PM_NOREMOVE) && waiting.message != WM_PAINT
+        && waiting.message != WM_TIMER) {
+        PostMessage(m_dialog, StepMessage(), 0, 0);
+        return;
+    }
     if (m_nextStep >= m_script->size()) {
         Finish(IDCANCEL, 0);
         return;
     }
     (*m_script)[m_nextStep++](m_dialog);
-    // Behind whatever the step and the hook posted, so the next step sees their effect.
     PostMessage(m_dialog, StepMessage(), 0, 0);
 }
 
@@ -303,8 +317,10 @@ void FileDialog::ShowFolder()
     SendDlgItemMessage(m_dialog, lst2, LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE, reinterpret_cast<LPARAM>("*.*"));
     SendDlgItemMessage(m_dialog, cmb2, CB_RESETCONTENT, 0, 0);
     SendDlgItemMessage(m_dialog, cmb2, CB_DIR, DDL_DRIVES | DDL_EXCLUSIVE, reinterpret_cast<LPARAM>("*.*"));
-    const char drive[] = { '[', '-', static_cast<char>(std::tolower(static_cast<unsigned char>(folder[0]))), '-', ']', '\0' };
-    LRESULT index = SendDlgItemMessage(m_dialog, cmb2, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(drive));
+    const char drive[]
+        = { '[', '-', static_cast<char>(std::tolower(static_cast<unsigned char>(folder[0]))), '-', ']', '\0' };
+    LRESULT index = SendDlgItemMessage(
+        m_dialog, cmb2, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(drive));
     SendDlgItemMessage(m_dialog, cmb2, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
@@ -317,8 +333,10 @@ void FileDialog::ListFiles()
 
 std::string FileDialog::ItemText(int id) const
 {
-    char text[kMaxDosPath + 1] = {};
-    GetDlgItemText(m_dialog, id, text, sizeof text);
+    // Several names chosen at once may run past one path's length.
+    HWND item = GetDlgItem(m_dialog, id);
+    std::string text(static_cast<size_t>(std::max(0, GetWindowTextLength(item))) + 1, '\0');
+    text.resize(static_cast<size_t>(std::max(0, GetWindowText(item, text.data(), static_cast<int>(text.size())))));
     return text;
 }
 
@@ -328,7 +346,8 @@ std::string FileDialog::SelectedFileNames() const
     std::vector<int> indexes;
     if (m_ofn.Flags & OFN_ALLOWMULTISELECT) {
         indexes.resize(static_cast<size_t>(std::max<LRESULT>(0, SendMessage(list, LB_GETSELCOUNT, 0, 0))));
-        SendMessage(list, LB_GETSELITEMS, static_cast<WPARAM>(indexes.size()), reinterpret_cast<LPARAM>(indexes.data()));
+        SendMessage(
+            list, LB_GETSELITEMS, static_cast<WPARAM>(indexes.size()), reinterpret_cast<LPARAM>(indexes.data()));
     } else if (LRESULT index = SendMessage(list, LB_GETCURSEL, 0, 0); index != LB_ERR) {
         indexes.push_back(static_cast<int>(index));
     }
@@ -337,8 +356,9 @@ std::string FileDialog::SelectedFileNames() const
         LRESULT length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
         if (length < 0)
             continue;
-        std::string name(static_cast<size_t>(length), '\0');
+        std::string name(static_cast<size_t>(length) + 1, '\0');
         SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(name.data()));
+        name.resize(static_cast<size_t>(length));
         names += (names.empty() ? "" : " ") + name;
     }
     return names;
@@ -360,26 +380,16 @@ void FileDialog::OnCommand(int id, WORD code)
             OnOk();
         return;
     case lst2:
+        if (code == LBN_DBLCLK)
+            OpenListedFolder(lst2, LB_GETCURSEL, LB_GETTEXT);
+        return;
     case cmb2:
-        if ((id == lst2 && code == LBN_DBLCLK) || (id == cmb2 && code == CBN_SELCHANGE)) {
-            const UINT getText = id == lst2 ? LB_GETTEXT : CB_GETLBTEXT;
-            const UINT getSelection = id == lst2 ? LB_GETCURSEL : CB_GETCURSEL;
-            char entry[kMaxDosPath + 1] = {};
-            LRESULT index = SendDlgItemMessage(m_dialog, id, getSelection, 0, 0);
-            if (index < 0 || SendDlgItemMessage(m_dialog, id, getText, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(entry)) < 3)
-                return;
-            // "[name]" is a folder, "[-c-]" a drive.
-            std::string inside(entry + 1, std::strlen(entry) - 2);
-            if (inside.size() == 3 && inside.front() == '-' && inside.back() == '-')
-                inside = std::string(1, inside[1]) + ":";
-            if (!ChangeFolder(inside)) {
-                Complain(inside, "This folder or drive cannot be read.");
-                ShowFolder();
-            }
-        }
+        if (code == CBN_SELCHANGE)
+            OpenListedFolder(cmb2, CB_GETCURSEL, CB_GETLBTEXT);
         return;
     case pshHelp:
-        SendMessage(m_ofn.hwndOwner, RegisterWindowMessage(HELPMSGSTRING), static_cast<WPARAM>(m_dialog), reinterpret_cast<LPARAM>(&m_ofn));
+        SendMessage(m_ofn.hwndOwner, RegisterWindowMessage(HELPMSGSTRING), static_cast<WPARAM>(m_dialog),
+            reinterpret_cast<LPARAM>(&m_ofn));
         return;
     case IDOK:
         OnOk();
@@ -389,6 +399,23 @@ void FileDialog::OnCommand(int id, WORD code)
         return;
     default:
         return;
+    }
+}
+
+void FileDialog::OpenListedFolder(int id, UINT getSelection, UINT getText)
+{
+    char entry[kMaxDosPath + 1] = {};
+    const LRESULT index = SendDlgItemMessage(m_dialog, id, getSelection, 0, 0);
+    if (index < 0
+        || SendDlgItemMessage(m_dialog, id, getText, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(entry)) < 3)
+        return;
+    // "[name]" is a folder, "[-c-]" a drive.
+    std::string inside(entry + 1, std::strlen(entry) - 2);
+    if (inside.size() == 3 && inside.front() == '-' && inside.back() == '-')
+        inside = std::string(1, inside[1]) + ":";
+    if (!ChangeFolder(inside)) {
+        Complain(inside, "This folder or drive cannot be read.");
+        ShowFolder();
     }
 }
 
@@ -497,8 +524,8 @@ bool FileDialog::WriteResult(const std::string& result, size_t nameOffset, bool 
     m_ofn.nFileOffset = static_cast<UINT>(nameOffset);
     const size_t dot = result.find('.', nameOffset);
     m_ofn.nFileExtension = static_cast<UINT>(single ? (dot == std::string::npos ? result.size() : dot + 1) : 0);
-    if (single && !CopyOut(result.substr(nameOffset), m_ofn.lpstrFileTitle, m_ofn.nMaxFileTitle) && m_ofn.lpstrFileTitle && m_ofn.nMaxFileTitle > 0)
-        m_ofn.lpstrFileTitle[0] = '\0';
+    if (single)
+        CopyTitle(result.substr(nameOffset), m_ofn.lpstrFileTitle, m_ofn.nMaxFileTitle);
     m_ofn.Flags &= ~(OFN_READONLY | OFN_EXTENSIONDIFFERENT);
     if (!(m_ofn.Flags & OFN_HIDEREADONLY) && IsDlgButtonChecked(m_dialog, chx1))
         m_ofn.Flags |= OFN_READONLY;
@@ -508,8 +535,7 @@ bool FileDialog::WriteResult(const std::string& result, size_t nameOffset, bool 
     if (type >= 0)
         m_ofn.nFilterIndex = static_cast<DWORD>(type + 1);
     // The hook may still refuse the name, keeping the dialog up.
-    static const UINT fileOk = RegisterWindowMessage(kFileOkString);
-    return CallHook(fileOk, 0, reinterpret_cast<LPARAM>(&m_ofn)) == 0;
+    return CallHook(RegisterWindowMessage(FILEOKSTRING), 0, reinterpret_cast<LPARAM>(&m_ofn)) == 0;
 }
 
 void FileDialog::Finish(int result, DWORD error)

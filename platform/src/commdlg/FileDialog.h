@@ -38,6 +38,7 @@ private:
     [[nodiscard]] bool ChangeFolder(const std::string& dosPath);
     [[nodiscard]] std::string ItemText(int id) const;
     [[nodiscard]] std::string SelectedFileNames() const;
+    void OpenListedFolder(int id, UINT getSelection, UINT getText);
     void Complain(const std::string& name, const char* what) const;
     void OnOk();
     [[nodiscard]] bool AcceptSeveral(const std::string& text);
@@ -52,6 +53,7 @@ private:
     std::vector<std::string> m_patterns; // what the file list shows: "*.MID", "*.RMI"
     std::optional<testing::FileDialogScript> m_script;
     size_t m_nextStep = 0;
+    bool m_hookStarted = false;
     DWORD m_error = 0;
 };
 

@@ -14,16 +14,17 @@
 namespace platform::commdlg {
 namespace {
 
-std::deque<testing::FileDialogScript>& Queue()
-{
-    static std::deque<testing::FileDialogScript> queue;
-    return queue;
-}
+    std::deque<testing::FileDialogScript>& Queue()
+    {
+        static std::deque<testing::FileDialogScript> queue;
+        return queue;
+    }
 
-void Command(HWND dialog, int id, WORD code)
-{
-    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(static_cast<WORD>(GetDlgItem(dialog, id)), code));
-}
+    void Command(HWND dialog, int id, WORD code)
+    {
+        SendMessage(
+            dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(static_cast<WORD>(GetDlgItem(dialog, id)), code));
+    }
 
 } // namespace
 
@@ -77,7 +78,8 @@ FileDialogStep SelectListedFiles(std::vector<std::string> names)
         if (multiple)
             SendMessage(list, LB_SETSEL, FALSE, -1);
         for (const std::string& name : names) {
-            LRESULT index = SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+            LRESULT index = SendMessage(
+                list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
             if (index == LB_ERR)
                 continue;
             if (multiple)

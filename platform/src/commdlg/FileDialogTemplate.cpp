@@ -8,46 +8,46 @@
 namespace platform::commdlg {
 namespace {
 
-enum class ItemClass : uint8_t { Button = 0x80, Edit = 0x81, Static = 0x82, ListBox = 0x83, ComboBox = 0x85 };
+    enum class ItemClass : uint8_t { Button = 0x80, Edit = 0x81, Static = 0x82, ListBox = 0x83, ComboBox = 0x85 };
 
-struct Item {
-    int x;
-    int y;
-    int cx;
-    int cy;
-    int id;
-    DWORD style;
-    ItemClass itemClass;
-    std::string_view text;
-};
+    struct Item {
+        int x;
+        int y;
+        int cx;
+        int cy;
+        int id;
+        DWORD style;
+        ItemClass itemClass;
+        std::string_view text;
+    };
 
-class Writer {
-public:
-    void U8(uint8_t value) { m_bytes.push_back(value); }
-    void U16(int value)
-    {
-        U8(static_cast<uint8_t>(value & 0xFF));
-        U8(static_cast<uint8_t>((value >> 8) & 0xFF));
-    }
-    void U32(DWORD value)
-    {
-        U16(static_cast<int>(value & 0xFFFF));
-        U16(static_cast<int>(value >> 16));
-    }
-    void CString(std::string_view text)
-    {
-        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
-        U8(0);
-    }
-    std::vector<uint8_t> Take() { return std::move(m_bytes); }
+    class Writer {
+    public:
+        void U8(uint8_t value) { m_bytes.push_back(value); }
+        void U16(int value)
+        {
+            U8(static_cast<uint8_t>(value & 0xFF));
+            U8(static_cast<uint8_t>((value >> 8) & 0xFF));
+        }
+        void U32(DWORD value)
+        {
+            U16(static_cast<int>(value & 0xFFFF));
+            U16(static_cast<int>(value >> 16));
+        }
+        void CString(std::string_view text)
+        {
+            m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+            U8(0);
+        }
+        std::vector<uint8_t> Take() { return std::move(m_bytes); }
 
-private:
-    std::vector<uint8_t> m_bytes;
-};
+    private:
+        std::vector<uint8_t> m_bytes;
+    };
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kList = kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_SORT | LBS_NOTIFY | LBS_HASSTRINGS;
-constexpr DWORD kCombo = kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_HASSTRINGS;
+    constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+    constexpr DWORD kList = kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_SORT | LBS_NOTIFY | LBS_HASSTRINGS;
+    constexpr DWORD kCombo = kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_HASSTRINGS;
 
 } // namespace
 

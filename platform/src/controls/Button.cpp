@@ -106,19 +106,6 @@ LRESULT Button::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
         Invalidate();
         return result;
     }
-    case WM_ENABLE:
-        Invalidate();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1; // WM_PAINT draws every pixel
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (Redraw())
-            Paint(dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         if (msg == WM_KILLFOCUS && (m_tracking || m_spaceDown))

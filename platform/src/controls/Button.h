@@ -33,7 +33,7 @@ private:
     void Click();
     void CheckInGroup();
 
-    void Paint(HDC dc);
+    void Paint(HDC dc) override;
     void PaintPush(HDC dc, const RECT& client);
     void PaintCheck(HDC dc, const RECT& client);
     void PaintGroup(HDC dc, const RECT& client);

@@ -188,12 +188,15 @@ void ComboBox::Create(const CREATESTRUCT& cs)
 
 LRESULT ComboBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_SETFONT) {
+    if (msg == WM_SETFONT || msg == WM_ENABLE) {
+        // The edit and the list follow the combo box's font and its enabling.
         HandleCommon(msg, wParam, lParam);
-        if (m_edit)
-            SendMessage(m_edit, WM_SETFONT, wParam, lParam);
-        if (m_list)
-            SendMessage(m_list, WM_SETFONT, wParam, lParam);
+        for (HWND child : { m_edit, m_list }) {
+            if (child && msg == WM_SETFONT)
+                SendMessage(child, WM_SETFONT, wParam, lParam);
+            else if (child)
+                EnableWindow(child, wParam != 0);
+        }
         return 0;
     }
     if (auto common = HandleCommon(msg, wParam, lParam))
@@ -294,13 +297,6 @@ LRESULT ComboBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
             Notify(CBN_KILLFOCUS);
         }
         return 0;
-    case WM_ENABLE:
-        if (m_edit)
-            EnableWindow(m_edit, wParam != 0);
-        if (m_list)
-            EnableWindow(m_list, wParam != 0);
-        Invalidate();
-        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         ButtonDown(PointOf(lParam));
@@ -322,16 +318,6 @@ LRESULT ComboBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CHAR:
         Char(static_cast<char>(wParam));
         return 0;
-    case WM_ERASEBKGND:
-        return 1; // WM_PAINT draws every pixel
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (Redraw())
-            Paint(dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }

@@ -53,7 +53,7 @@ private:
     void Char(char c);
     void Step(int to);
 
-    void Paint(HDC dc);
+    void Paint(HDC dc) override;
 
     HWND m_edit;
     HWND m_list;

@@ -63,8 +63,6 @@ HGDIOBJ ControlWindow::SelectFont(HDC dc) const
 
 int ControlWindow::LineHeight() const { return MetricsOf(m_font).tmHeight; }
 
-int ControlWindow::AverageCharWidth() const { return MetricsOf(m_font).tmAveCharWidth; }
-
 HBRUSH ControlWindow::CtlColor(HDC dc, WORD kind) const
 {
     LPARAM lParam = MAKELPARAM(m_hwnd.value, kind);
@@ -97,6 +95,19 @@ std::optional<LRESULT> ControlWindow::HandleCommon(UINT msg, WPARAM wParam, LPAR
         if (m_redraw)
             Invalidate();
         return 0;
+    case WM_ENABLE:
+        Invalidate();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(m_hwnd, &ps);
+        if (m_redraw)
+            Paint(dc);
+        EndPaint(m_hwnd, &ps);
+        return 0;
+    }
     default:
         return std::nullopt;
     }

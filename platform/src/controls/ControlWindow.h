@@ -34,9 +34,8 @@ public:
     [[nodiscard]] HFONT Font() const { return m_font; }
     // Selects the control's font into the DC and returns what was there.
     HGDIOBJ SelectFont(HDC dc) const;
-    // The font's character cell height and average width.
+    // The font's character cell height.
     [[nodiscard]] int LineHeight() const;
-    [[nodiscard]] int AverageCharWidth() const;
 
     // Asks the target for the control's brush with WM_CTLCOLOR (HIWORD(lParam) = kind), which also
     // sets the DC's colours; the default window colours when the answer is 0.
@@ -46,11 +45,14 @@ public:
     // Repaints the whole control at the next WM_PAINT, unless drawing is switched off.
     void Invalidate() const;
 
-    // WM_SETFONT, WM_GETFONT and WM_SETREDRAW; nothing for other messages.
+    // WM_SETFONT, WM_GETFONT, WM_SETREDRAW, WM_ENABLE (a repaint), and WM_PAINT with Paint
+    // drawing every pixel (so WM_ERASEBKGND erases nothing); nothing for other messages.
     std::optional<LRESULT> HandleCommon(UINT msg, WPARAM wParam, LPARAM lParam);
 
 protected:
     void SetRedraw(bool on) { m_redraw = on; }
+    // Draws the whole control into its paint DC.
+    virtual void Paint(HDC dc) = 0;
 
 private:
     HWND m_hwnd;

@@ -1,9 +1,11 @@
 #include "controls/DirectoryListing.h"
 
+#include "controls/ListItems.h"
 #include "kernel/files/AsciiCase.h"
 #include "platform/Controls.h"
 #include "platform/Drives.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -73,6 +75,8 @@ std::optional<std::vector<std::string>> DirectoryListing::List(LPCSTR spec, UINT
     }
     if (error)
         return std::nullopt;
+    // The host lists a folder in no fixed order; names come in sorted, so the result is the same every time.
+    std::sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) { return ListItems::Compare(a, b) < 0; });
     if (attributes & DDL_DRIVES) {
         for (char drive = 'A'; drive <= 'Z'; ++drive) {
             const char root[] = { drive, ':', '\\', '\0' };

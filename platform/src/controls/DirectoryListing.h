@@ -14,7 +14,7 @@ namespace platform::controls {
 
 class DirectoryListing {
 public:
-    // nullopt when the spec's drive or directory cannot be read.
+    // nullopt when the pattern's drive or directory cannot be read.
     [[nodiscard]] static std::optional<std::vector<std::string>> List(LPCSTR spec, UINT attributes);
     // A DOS wildcard match of a name against a pattern, case ignored: '?' is one character, '*' any
     // run, and "*.*" matches every name.

@@ -412,19 +412,6 @@ LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
         UpdateScrollBar();
         Invalidate();
         return 0;
-    case WM_ENABLE:
-        Invalidate();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1; // WM_PAINT draws every pixel
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (Redraw())
-            Paint(dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }

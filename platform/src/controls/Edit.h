@@ -52,7 +52,7 @@ private:
     void VerticalScroll(WPARAM code, int position);
     void UpdateScrollBar();
 
-    void Paint(HDC dc);
+    void Paint(HDC dc) override;
     void PaintLine(HDC dc, const EditBuffer::Line& line, int x, int y, bool showSelection);
 
     EditBuffer m_buffer;

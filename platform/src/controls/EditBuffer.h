@@ -33,7 +33,6 @@ public:
     // Both ends are clamped to the text.
     void Select(size_t anchor, size_t caret);
 
-    [[nodiscard]] size_t Limit() const { return m_limit; }
     void SetLimit(size_t limit) { m_limit = limit; }
     // Puts `text` in place of the selection and the caret after it; what would take the text past
     // its limit is left out. Returns false when something was left out.

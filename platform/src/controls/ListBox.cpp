@@ -272,19 +272,6 @@ LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_VSCROLL:
         Scroll(wParam, LOWORD(static_cast<uint64_t>(lParam)));
         return 0;
-    case WM_ENABLE:
-        Invalidate();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1; // WM_PAINT draws every pixel
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (Redraw())
-            Paint(dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
     case WM_SETFOCUS:
         Invalidate();
         Notify(LBN_SETFOCUS);

@@ -72,7 +72,7 @@ private:
     void UpdateScrollBar();
     void ShrinkToWholeItems();
 
-    void Paint(HDC dc);
+    void Paint(HDC dc) override;
     void PaintItem(HDC dc, int index, const RECT& rect);
 
     ListItems m_items;

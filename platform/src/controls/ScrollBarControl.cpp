@@ -92,6 +92,14 @@ void ScrollBarControl::Key(WPARAM key)
     Send(SB_ENDSCROLL);
 }
 
+void ScrollBarControl::Paint(HDC dc)
+{
+    RECT client;
+    GetClientRect(Hwnd(), &client);
+    HBRUSH brush = CtlColor(dc, CTLCOLOR_SCROLLBAR);
+    ScrollBarPainter::Paint(dc, ScrollGeometry(client, Vertical(), m_state), m_state, brush, Enabled());
+}
+
 LRESULT ScrollBarControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (auto common = HandleCommon(msg, wParam, lParam))
@@ -103,23 +111,6 @@ LRESULT ScrollBarControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
-    case WM_ENABLE:
-        Invalidate();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1; // WM_PAINT draws every pixel
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (Redraw()) {
-            RECT client;
-            GetClientRect(hwnd, &client);
-            HBRUSH brush = CtlColor(dc, CTLCOLOR_SCROLLBAR);
-            ScrollBarPainter::Paint(dc, ScrollGeometry(client, Vertical(), m_state), m_state, brush, Enabled());
-        }
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         if ((Style() & WS_TABSTOP) && !HasFocus())

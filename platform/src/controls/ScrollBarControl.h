@@ -22,6 +22,7 @@ private:
     void AlignToStandardSize(const CREATESTRUCT& cs);
     void Key(WPARAM key);
     void Send(WPARAM code, int position = 0) const;
+    void Paint(HDC dc) override;
 
     ScrollState m_state;
 };

@@ -29,7 +29,6 @@ class ScrollGeometry {
 public:
     ScrollGeometry(const RECT& bar, bool vertical, const ScrollState& state);
 
-    [[nodiscard]] const RECT& Bar() const { return m_bar; }
     [[nodiscard]] const RECT& LineUpArrow() const { return m_lineUp; }
     [[nodiscard]] const RECT& LineDownArrow() const { return m_lineDown; }
     [[nodiscard]] const RECT& Track() const { return m_track; }

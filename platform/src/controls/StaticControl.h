@@ -18,7 +18,7 @@ private:
     [[nodiscard]] UINT Kind() const { return Style() & 0x0F; }
     void LoadIconNamed(HINSTANCE instance, LPCSTR name);
     HICON SetIcon(HICON icon);
-    void Paint(HDC dc);
+    void Paint(HDC dc) override;
     void PaintText(HDC dc, const RECT& client);
 
     HICON m_icon;

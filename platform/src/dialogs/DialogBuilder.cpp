@@ -19,26 +19,21 @@ namespace {
 // Screen pixels per inch, for the template's point size.
 constexpr int kPixelsPerInch = 96;
 
-struct Pixels {
-    int x = 0;
-    int y = 0;
-    int cx = 0;
-    int cy = 0;
-};
+// Pixels are dialog units whose base is 4 across and 8 down.
+constexpr std::pair<int, int> kPixelUnits { 4, 8 };
 
-Pixels Convert(int x, int y, int cx, int cy, bool pixels)
+// A template rectangle (x, y, width, height) in pixels, each value scaled on its own.
+RECT Convert(int x, int y, int cx, int cy, std::pair<int, int> base)
 {
-    if (pixels)
-        return Pixels { x, y, cx, cy };
-    return Pixels { DialogUnits::ToPixelsX(x), DialogUnits::ToPixelsY(y), DialogUnits::ToPixelsX(cx), DialogUnits::ToPixelsY(cy) };
+    RECT r = DialogUnits::ToPixels(RECT { x, y, cx, cy }, base);
+    return RECT { r.left, r.top, r.left + r.right, r.top + r.bottom };
 }
 
 } // namespace
 
-RECT DialogBuilder::Placement(const DialogTemplate& dialog, const DialogRequest& request, DWORD exStyle)
+RECT DialogBuilder::Placement(const DialogTemplate& dialog, const DialogRequest& request, DWORD exStyle, std::pair<int, int> base)
 {
-    Pixels p = Convert(dialog.x, dialog.y, dialog.cx, dialog.cy, request.pixels);
-    RECT rect { p.x, p.y, p.x + p.cx, p.y + p.cy };
+    RECT rect = Convert(dialog.x, dialog.y, dialog.cx, dialog.cy, base);
     AdjustWindowRectEx(&rect, dialog.style, FALSE, exStyle);
     if (dialog.style & WS_CHILD)
         return rect;
@@ -65,15 +60,16 @@ HFONT DialogBuilder::MakeFont(const DialogTemplate& dialog)
         DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, dialog.face.c_str());
 }
 
-bool DialogBuilder::CreateControls(HWND hwnd, const DialogTemplate& dialog, const DialogRequest& request, HFONT font)
+bool DialogBuilder::CreateControls(HWND hwnd, const DialogTemplate& dialog, const DialogRequest& request, HFONT font,
+    std::pair<int, int> base)
 {
     DialogState state(hwnd);
     for (const DialogItemTemplate& item : dialog.items) {
-        Pixels p = Convert(item.x, item.y, item.cx, item.cy, request.pixels);
+        RECT p = Convert(item.x, item.y, item.cx, item.cy, base);
         LPCSTR text = item.textOrdinal ? MAKEINTRESOURCE(*item.textOrdinal) : item.text.c_str();
         void* data = item.creationData.empty() ? nullptr : const_cast<uint8_t*>(item.creationData.data());
-        HWND control = CreateWindowEx(WS_EX_NOPARENTNOTIFY, item.className.c_str(), text, item.style | WS_CHILD, p.x, p.y,
-            p.cx, p.cy, hwnd, HMENU(item.id), request.instance, data);
+        HWND control = CreateWindowEx(WS_EX_NOPARENTNOTIFY, item.className.c_str(), text, item.style | WS_CHILD, p.left,
+            p.top, p.right - p.left, p.bottom - p.top, hwnd, HMENU(item.id), request.instance, data);
         if (!control || !IsWindow(hwnd))
             return false;
         bool isButton = strcasecmp(item.className.c_str(), "BUTTON") == 0;
@@ -92,7 +88,8 @@ HWND DialogBuilder::Create(const DialogTemplate& dialog, const DialogRequest& re
         exStyle |= WS_EX_DLGMODALFRAME;
     if (dialog.style & DS_SYSMODAL)
         exStyle |= WS_EX_TOPMOST;
-    RECT rect = Placement(dialog, request, exStyle);
+    const std::pair<int, int> base = request.pixels ? kPixelUnits : DialogUnits::BaseUnits();
+    RECT rect = Placement(dialog, request, exStyle, base);
     LPCSTR className = dialog.className.empty() ? kDialogClassName : dialog.className.c_str();
     HWND hwnd = CreateWindowEx(exStyle, className, dialog.caption.c_str(), dialog.style & ~WS_VISIBLE, rect.left,
         rect.top, rect.right - rect.left, rect.bottom - rect.top, request.owner, HMENU(),
@@ -111,7 +108,7 @@ HWND DialogBuilder::Create(const DialogTemplate& dialog, const DialogRequest& re
         else
             DeleteObject(font);
     }
-    if (!IsWindow(hwnd) || !CreateControls(hwnd, dialog, request, font)) {
+    if (!IsWindow(hwnd) || !CreateControls(hwnd, dialog, request, font, base)) {
         if (IsWindow(hwnd))
             DestroyWindow(hwnd);
         return HWND();

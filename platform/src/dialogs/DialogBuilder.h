@@ -8,6 +8,8 @@
 #include "dialogs/DialogTemplate.h"
 #include "platform/Dialogs.h"
 
+#include <utility>
+
 namespace platform::dialogs {
 
 struct DialogRequest {
@@ -25,9 +27,12 @@ public:
     [[nodiscard]] static HWND Create(const DialogTemplate& dialog, const DialogRequest& request);
 
 private:
-    [[nodiscard]] static RECT Placement(const DialogTemplate& dialog, const DialogRequest& request, DWORD exStyle);
+    // `base` is the dialog units' base: the system font's, or 4 and 8 for a template in pixels.
+    [[nodiscard]] static RECT Placement(const DialogTemplate& dialog, const DialogRequest& request, DWORD exStyle,
+        std::pair<int, int> base);
     [[nodiscard]] static HFONT MakeFont(const DialogTemplate& dialog);
-    [[nodiscard]] static bool CreateControls(HWND hwnd, const DialogTemplate& dialog, const DialogRequest& request, HFONT font);
+    [[nodiscard]] static bool CreateControls(HWND hwnd, const DialogTemplate& dialog, const DialogRequest& request,
+        HFONT font, std::pair<int, int> base);
 };
 
 } // namespace platform::dialogs

@@ -280,5 +280,5 @@ DWORD GetDialogBaseUnits()
 void MapDialogRect(HWND, RECT* rect)
 {
     if (rect)
-        *rect = DialogUnits::ToPixels(*rect);
+        *rect = DialogUnits::ToPixels(*rect, DialogUnits::BaseUnits());
 }

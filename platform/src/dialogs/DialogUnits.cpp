@@ -23,13 +23,9 @@ std::pair<int, int> DialogUnits::BaseUnits()
     return units;
 }
 
-int DialogUnits::ToPixelsX(int units) { return units * BaseUnits().first / 4; }
-
-int DialogUnits::ToPixelsY(int units) { return units * BaseUnits().second / 8; }
-
-RECT DialogUnits::ToPixels(const RECT& units)
+RECT DialogUnits::ToPixels(const RECT& units, std::pair<int, int> base)
 {
-    auto [x, y] = BaseUnits();
+    auto [x, y] = base;
     return RECT { units.left * x / 4, units.top * y / 8, units.right * x / 4, units.bottom * y / 8 };
 }
 

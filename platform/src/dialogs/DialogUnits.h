@@ -13,9 +13,8 @@ public:
     // The system font's average character width (of the letters, as the original measured it)
     // and its height.
     [[nodiscard]] static std::pair<int, int> BaseUnits();
-    [[nodiscard]] static int ToPixelsX(int units);
-    [[nodiscard]] static int ToPixelsY(int units);
-    [[nodiscard]] static RECT ToPixels(const RECT& units);
+    // Each side of a rectangle in dialog units as pixels, with the given base units.
+    [[nodiscard]] static RECT ToPixels(const RECT& units, std::pair<int, int> base);
 };
 
 } // namespace platform::dialogs

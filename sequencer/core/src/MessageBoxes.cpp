@@ -158,13 +158,13 @@ int MessageBoxId(HWND owner, UINT stringId, UINT style, UINT options)
     return MessageBoxText(owner, text, style, options, stringId);
 }
 
-int MessageBoxFormatArgs(HWND owner, UINT style, UINT stringId, ...)
+int MessageBoxFormatArgs(HWND owner, UINT style, unsigned stringId, ...)
 {
     // One more character than a fitting format may have, to tell a format that was cut short.
     char format[kFormatChars + 1] = "";
     // The formatter writes at most kMaxFormattedChars, so a result that does not fit shows here.
     char text[kMaxFormattedChars] = "";
-    if (LoadString(ProgramInstance(), stringId, format, sizeof format) <= kMaxFormattedLength) {
+    if (LoadString(ProgramInstance(), static_cast<UINT>(stringId), format, sizeof format) <= kMaxFormattedLength) {
         va_list arguments;
         va_start(arguments, stringId);
         if (wvsprintf(text, format, arguments) > kMaxFormattedLength)

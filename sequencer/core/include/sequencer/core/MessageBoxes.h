@@ -52,7 +52,8 @@ const char* >
         char*> || (std::integral<std::decay_t<T>> && sizeof(std::decay_t<T>) <= sizeof(int32_t));
 
 // Shows a formatted string with no options and message number 0; takes the values already widened.
-int MessageBoxFormatArgs(HWND owner, UINT style, UINT stringId, ...);
+// The string id is int-wide: the parameter before the variable ones must not be one that promotes.
+int MessageBoxFormatArgs(HWND owner, UINT style, unsigned stringId, ...);
 
 // Formats string `stringId` with the arguments (wsprintf conversions). A format or result longer than
 // 254 characters leaves the box's text empty.
