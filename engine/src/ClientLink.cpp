@@ -13,7 +13,7 @@ void StopTransportForDryPool()
     if (!client)
         return;
     uint16_t& flags = client->song.transport.flags;
-    flags = static_cast<uint16_t>((flags & ~(TS_PLAYING | TS_STANDBY | TS_RECORDING | TS_CLOCK_ONLY)) | TS_STOPPING);
+    flags = static_cast<uint16_t>((flags & ~kStopClearedFlags) | TS_STOPPING);
     PostMessage(client->mainWindow, WM_COMMAND, kEngStopCommand, kEngStopPoolDry);
 }
 

@@ -34,6 +34,13 @@ bool ControlWindow::Enabled() const { return IsWindowEnabled(m_hwnd) != FALSE; }
 
 bool ControlWindow::HasFocus() const { return GetFocus() == m_hwnd; }
 
+bool ControlWindow::TakeFocus() const
+{
+    if (!HasFocus())
+        SetFocus(m_hwnd);
+    return IsWindow(m_hwnd);
+}
+
 std::string ControlWindow::Text() const
 {
     auto length = static_cast<int>(SendMessage(m_hwnd, WM_GETTEXTLENGTH, 0, 0));

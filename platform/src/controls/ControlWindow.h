@@ -21,6 +21,8 @@ public:
     [[nodiscard]] WORD Id() const;
     [[nodiscard]] bool Enabled() const;
     [[nodiscard]] bool HasFocus() const;
+    // Takes the focus as a press does; false when that destroyed the control (a focus handler may).
+    [[nodiscard]] bool TakeFocus() const;
     // The window text, through WM_GETTEXTLENGTH and WM_GETTEXT as a subclass would see them asked.
     [[nodiscard]] std::string Text() const;
 

@@ -426,9 +426,7 @@ void Edit::MoveCaret(size_t position, bool extend)
 
 void Edit::ButtonDown(POINT point, bool doubleClick)
 {
-    if (!HasFocus())
-        SetFocus(Hwnd());
-    if (!IsWindow(Hwnd()))
+    if (!TakeFocus())
         return;
     size_t position = PositionAt(point);
     if (doubleClick) {

@@ -546,9 +546,7 @@ void ListBox::SelectByUser(int index, bool shift, bool control)
 
 void ListBox::ButtonDown(POINT point, bool doubleClick)
 {
-    if (!HasFocus())
-        SetFocus(Hwnd());
-    if (!IsWindow(Hwnd()))
+    if (!TakeFocus())
         return;
     int index = ItemAt(point);
     if (doubleClick && index >= 0 && index == m_items.Caret()) {
