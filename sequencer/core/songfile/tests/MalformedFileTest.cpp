@@ -114,6 +114,36 @@ TEST_P(MalformedFileTest, GetsAClearResult)
 
 INSTANTIATE_TEST_SUITE_P(Files, MalformedFileTest, testing::ValuesIn(kCases));
 
+// Crafted files that once loaded with the wrong contents and reported success.
+struct CraftedCase {
+    const char* fixture;
+    uint8_t result;
+};
+
+std::ostream& operator<<(std::ostream& stream, const CraftedCase& c)
+{
+    return stream << c.fixture;
+}
+
+const CraftedCase kCrafted[] = {
+    { "rescale-past-last-clock.hex", LOAD_INVALID },
+    { "six-byte-number.hex", LOAD_INVALID },
+    { "number-past-32-bits.hex", LOAD_INVALID },
+    { "five-byte-number.hex", LOAD_OK },
+    { "note-in-bar-65535.hex", LOAD_INVALID },
+    { "note-ends-in-bar-65534.hex", LOAD_OK },
+    { "time-code-division.hex", LOAD_INVALID },
+};
+
+class CraftedFileTest : public SongFileTest, public testing::WithParamInterface<CraftedCase> { };
+
+TEST_P(CraftedFileTest, IsReadRightOrRefused)
+{
+    EXPECT_EQ(LoadBytes(FixtureBytes(GetParam().fixture)), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CraftedFileTest, testing::ValuesIn(kCrafted));
+
 class BadInputTest : public SongFileTest { };
 
 TEST_F(BadInputTest, MoreTrackChunksThanTheTableHoldsIsInvalid)
@@ -138,6 +168,22 @@ TEST_F(BadInputTest, OwnTrackRecordOutsideTheTableTakesAFreeSlotOrKeepsTheIndex)
     EXPECT_STREQ(TheSong().tracks->At(1)->name, "f");
     // With the table full the record is ignored; the chunk index then runs past the table.
     EXPECT_EQ(LoadBytes(Concat({ HeaderChunk(1, 3, 192), far, far, far })), LOAD_INVALID);
+}
+
+TEST_F(BadInputTest, NumberOfAHundredThousandBytesIsInvalid)
+{
+    Bytes events { 0x00, 0xFF, 0x01 };
+    events.insert(events.end(), 100000, 0x80);
+    events.insert(events.end(), { 0x00, 0x00, 0xFF, 0x2F, 0x00 });
+    EXPECT_EQ(LoadBytes(Concat({ HeaderChunk(1, 1, 192), TrackChunk(events) })), LOAD_INVALID);
+}
+
+TEST_F(BadInputTest, SongEndingInTheLastCountedBarHasItsLength)
+{
+    ASSERT_EQ(LoadBytes(FixtureBytes("note-ends-in-bar-65534.hex")), LOAD_OK);
+    TheSong().ComputeLength();
+    EXPECT_EQ(TheSong().length, 65534u * 768u);
+    EXPECT_EQ(TheSong().GetEndBar(), 65535);
 }
 
 TEST_F(BadInputTest, EveryCutOfAGoodFileEndsWithAResult)

@@ -40,6 +40,13 @@ TEST_F(SongReaderTest, DivisionBelowPpqStretchesDeltas)
     EXPECT_EQ(TrackEvents(0), expected);
 }
 
+TEST_F(SongReaderTest, RescaledDeltaThatOutgrows32BitsLandsAtItsClock)
+{
+    ASSERT_EQ(LoadBytes(FixtureBytes("rescale-wide-delta.hex")), LOAD_OK);
+    const std::vector<StoredEvent> expected { { 10066329, 0xB0, 1, 0x10, 0, 0 } };
+    EXPECT_EQ(TrackEvents(0), expected);
+}
+
 TEST_F(SongReaderTest, NoteOnWithVelocityZeroEndsTheNoteAndKeepsReleaseVelocity64)
 {
     ASSERT_EQ(LoadBytes(FixtureBytes("velocity-zero.hex")), LOAD_OK);
@@ -98,6 +105,14 @@ TEST_F(SongReaderTest, FormatZeroIsSplitIntoOneTrackPerChannel)
     for (int16_t other = 1; other < 9; ++other)
         EXPECT_EQ(TrackAt(other), nullptr) << other;
     EXPECT_EQ(TheSong().tracks->highest, 9);
+}
+
+TEST_F(SongReaderTest, FormatZeroChunksAreMergedIntoTheChannelTracks)
+{
+    ASSERT_EQ(LoadBytes(FixtureBytes("format0-two-chunks.hex")), LOAD_OK);
+    EXPECT_EQ(NameOf(0), "tk1");
+    EXPECT_EQ(TrackEvents(0), (std::vector<StoredEvent> { { 0, 0x90, 60, 100, 64, 96 }, { 128, 0x90, 62, 100, 64, 96 } }));
+    EXPECT_EQ(TheSong().tracks->highest, 0);
 }
 
 TEST_F(SongReaderTest, ConductorChunkWithoutTrackContentUsesNoTrackIndex)
