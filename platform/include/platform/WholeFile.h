@@ -20,8 +20,11 @@ struct WholeFile {
 
 [[nodiscard]] WholeFile ReadWholeFile(const std::filesystem::path& path, size_t maxBytes);
 
-// Writes the bytes to a new file beside the target and renames it over the target, keeping the
-// target's permissions. A symbolic link is followed, so the file it names is replaced.
+// Writes the bytes to a new file made exclusively beside the target, flushes it to the disk and
+// renames it over the target, keeping the target's permissions and, where allowed, its owner. A
+// symbolic link is followed, so the file it names is replaced. False, the target untouched, when
+// it is not a regular file or one the caller may not write (a file no one may write counts as
+// read-only for the superuser too).
 [[nodiscard]] bool ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
 } // namespace platform
