@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes as a song file. Reading must end with a result and never crash, hang or
 // write out of bounds; a song that was read is written in both modes and the own file read again.
 
-#include "SongHost.h"
+#include "sequencer/host/SongHost.h"
 
 #include "sequencer/songfile/SongFileCodes.h"
 #include "sequencer/songfile/SongWriter.h"

@@ -3,8 +3,8 @@
 // change it in window code; the engine's clock writes flags, clock, position and tempo at interrupt
 // time.
 
-#include "sequencer/core/BarBeatTick.h"
-#include "sequencer/core/SongDefaults.h"
+#include "engine/BarBeatTick.h"
+#include "engine/SongDefaults.h"
 
 #include <cstdint>
 
@@ -25,12 +25,23 @@ inline constexpr uint32_t kNoEnd = 0xFFFFFFFF;
 
 class TransportState {
 public:
-    TransportState();
+    TransportState()
+        : position(&m_position)
+    {
+        Reset();
+    }
     TransportState(const TransportState&) = delete;
     TransportState& operator=(const TransportState&) = delete;
 
     // Back to the song's start; flags and followTempoMap keep their values.
-    void Reset();
+    void Reset()
+    {
+        clock = 0;
+        *position = BarBeatTick {};
+        returnPosition = 0;
+        end = kNoEnd;
+        tempo = kDefaultTempo;
+    }
     // Whether the clock runs, with or without track output.
     [[nodiscard]] bool Runs() const { return (flags & (TS_PLAYING | TS_CLOCK_ONLY)) != 0; }
 

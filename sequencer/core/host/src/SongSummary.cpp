@@ -1,14 +1,14 @@
-#include "SongSummary.h"
+#include "sequencer/host/SongSummary.h"
 
 #include "sequencer/core/KeyList.h"
 #include "sequencer/core/MeterList.h"
 #include "sequencer/core/SequencerList.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/TempoMap.h"
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"
 
 #include "engine/EngineImports.h"
+#include "engine/Song.h"
 
 #include <algorithm>
 #include <sstream>

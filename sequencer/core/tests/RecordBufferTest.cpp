@@ -1,18 +1,20 @@
-#include "SongFileTest.h"
+#include "CoreTest.h"
+#include "StoredEvents.h"
 
-#include "sequencer/songfile/RecordBuffer.h"
+#include "sequencer/core/TrackEventList.h"
 
+#include "engine/RecordBuffer.h"
 #include "platform/AllocationFaults.h"
 
 namespace {
 
-class RecordBufferTest : public SongFileTest {
+class RecordBufferTest : public CoreTest {
 protected:
     void TearDown() override
     {
         delete m_buffer;
         delete m_take;
-        SongFileTest::TearDown();
+        CoreTest::TearDown();
     }
 
     RecordBuffer& Buffer(uint32_t start = 0)
@@ -46,7 +48,8 @@ TEST_F(RecordBufferTest, NotesStillHeldEndAtTheEndClock)
     Buffer();
     HoldNote(5, 60);
     HoldNote(20, 62);
-    EXPECT_EQ(Finish(200), (std::vector<StoredEvent> { { 5, 0x90, 60, 100, 64, 195 }, { 20, 0x90, 62, 100, 64, 180 } }));
+    EXPECT_EQ(
+        Finish(200), (std::vector<StoredEvent> { { 5, 0x90, 60, 100, 64, 195 }, { 20, 0x90, 62, 100, 64, 180 } }));
 }
 
 TEST_F(RecordBufferTest, CurrentClockEndsThemWhenNoEndIsGiven)
@@ -64,8 +67,8 @@ TEST_F(RecordBufferTest, LoneNoteOffsAreMergedIntoTheTakeAtTheStart)
     buffer.current = 150;
     const uint8_t noteOff[] = { 0x83, 50, 45 };
     EXPECT_EQ(EngPairNoteOff(&buffer, noteOff), 0);
-    EXPECT_EQ(Finish(160),
-        (std::vector<StoredEvent> { { 100, 0x90, 60, 100, 64, 60 }, { 100, 0x93, 50, 100, 45, 50 } }));
+    EXPECT_EQ(
+        Finish(160), (std::vector<StoredEvent> { { 100, 0x90, 60, 100, 64, 60 }, { 100, 0x93, 50, 100, 45, 50 } }));
 }
 
 TEST_F(RecordBufferTest, FailedTakeStaysWithTheBuffer)

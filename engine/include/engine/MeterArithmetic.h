@@ -5,8 +5,7 @@
 //
 // Pure functions: interrupt-time code may call them.
 
-#include "sequencer/core/BarBeatTick.h"
-
+#include "engine/BarBeatTick.h"
 #include "engine/Event.h"
 
 #include <cstdint>

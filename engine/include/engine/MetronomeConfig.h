@@ -1,8 +1,9 @@
 #pragma once
 // The song's metronome, read by the engine's clock at interrupt time, with the thru configuration it
-// owns and the flag that says whether the settings are saved at exit.
+// owns and the flag that says whether the settings are saved at exit. The sequencer core builds it
+// from the settings.
 
-#include "sequencer/core/EngineHeapObject.h"
+#include "engine/EngineHeapObject.h"
 
 #include <cstdint>
 

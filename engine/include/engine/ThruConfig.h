@@ -1,9 +1,9 @@
 #pragma once
 // How MIDI input is echoed to the output: port, channel, transpose and the followed track, with the
 // pool of held notes the echo keeps so it can end them. The engine's input callback reads it and
-// writes the pool at interrupt time.
+// writes the pool at interrupt time. The sequencer core builds it from the settings.
 
-#include "sequencer/core/EngineHeapObject.h"
+#include "engine/EngineHeapObject.h"
 
 #include <cstdint>
 

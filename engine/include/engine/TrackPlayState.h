@@ -3,10 +3,9 @@
 // track's channel and transpose applied, and the note-offs its sounding notes still owe, in due
 // order. The engine's player steps (engine/PlayerSteps.h) move it on, at interrupt time for a
 // playing track and in window code for the song writer, which walks a track through it so that notes
-// come out with their note-offs in time order as they would play.
+// come out with their note-offs in time order as they would play. The sequencer core makes them.
 
-#include "sequencer/core/EngineHeapObject.h"
-
+#include "engine/EngineHeapObject.h"
 #include "engine/EventCursor.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "sequencer/songfile/TrackPlayState.h"
+#include "engine/TrackPlayState.h"
 
 #include "sequencer/core/EngineHeap.h"
 #include "sequencer/core/SequencerList.h"

@@ -5,9 +5,11 @@
 // whole run and empties it with Reset for a new or opened song.
 //
 // Any part may be missing after memory ran short; the out-of-memory box has been shown then.
+//
+// The engine reads the fields only; the sequencer core builds the song and defines its operations.
 
-#include "sequencer/core/EngineHeapObject.h"
-#include "sequencer/core/TransportState.h"
+#include "engine/EngineHeapObject.h"
+#include "engine/TransportState.h"
 
 #include <cstdint>
 

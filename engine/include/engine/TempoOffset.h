@@ -1,10 +1,11 @@
 #pragma once
 // A number of beats per minute added to every tempo the song plays or shows. Since 60,000,000 / x
 // turns microseconds per quarter into beats per minute and back, Set and Get convert between the
-// two, while the song's own offset holds its beats per minute directly.
+// two, while the song's own offset holds its beats per minute directly. The engine's clock converts
+// through it; the sequencer core defines it.
 
-#include "sequencer/core/EngineHeapObject.h"
-#include "sequencer/core/TempoValue.h"
+#include "engine/EngineHeapObject.h"
+#include "engine/TempoValue.h"
 
 inline constexpr int32_t kMicrosecondsPerMinute = 60000000;
 

@@ -1,4 +1,7 @@
-#include "sequencer/songfile/RecordBuffer.h"
+#include "engine/RecordBuffer.h"
+
+#include "sequencer/core/TrackEventList.h"
+#include "sequencer/core/WorkList.h"
 
 #include "sequencer/core/SequencerList.h"
 #include "sequencer/core/TrackEdits.h"

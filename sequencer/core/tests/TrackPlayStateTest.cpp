@@ -1,6 +1,7 @@
-#include "SongFileTest.h"
+#include "CoreTest.h"
+#include "StoredEvents.h"
 
-#include "sequencer/songfile/TrackPlayState.h"
+#include "engine/TrackPlayState.h"
 
 #include "sequencer/core/SequencerList.h"
 #include "sequencer/core/TrackEventList.h"
@@ -14,13 +15,13 @@ namespace {
 
 using Item = std::tuple<uint32_t, uint8_t, uint8_t>; // clock, status, note
 
-class TrackPlayStateTest : public SongFileTest {
+class TrackPlayStateTest : public CoreTest {
 protected:
     void TearDown() override
     {
         delete m_state;
         delete m_list;
-        SongFileTest::TearDown();
+        CoreTest::TearDown();
     }
 
     TrackEventList* MakeList(const std::vector<TimedEvent>& events)
@@ -35,8 +36,7 @@ protected:
     }
 
     // Everything the state hands out, note-offs included, in the order the song writer takes it.
-    std::vector<Item> Play(const std::vector<TimedEvent>& events, uint8_t channel = kKeepChannel,
-        int16_t transpose = 0)
+    std::vector<Item> Play(const std::vector<TimedEvent>& events, uint8_t channel = kKeepChannel, int16_t transpose = 0)
     {
         m_state = TrackPlayState::Create();
         m_state->channel = channel;

@@ -5,7 +5,6 @@
 // per tick in microseconds is also the thousandths of a second of CPU per second of playback.
 
 #include "engine/EngineClient.h"
-#include "engine/EngineImports.h"
 #include "platform/Messages.h"
 #include "platform/testing/TestDesktop.h"
 #include "sequencer/core/EngineHeap.h"
@@ -16,6 +15,8 @@
 #include "sequencer/core/TrackTable.h"
 #include "sequencer/transport/MidiDevices.h"
 #include "sequencer/transport/TransportCommands.h"
+
+#include "engine/EngineImports.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "sequencer/core/MeterArithmetic.h"
+#include "engine/MeterArithmetic.h"
 
-#include "sequencer/core/Arithmetic32.h"
+#include "engine/Arithmetic32.h"
 
 namespace {
 

@@ -1,17 +1,15 @@
 #pragma once
 // A cursor on the meter list that keeps the meter under it at hand: the engine's clock walks the meter
 // changes with one while the transport runs, and the position arithmetic finds the meter that governs
-// a clock or a bar with short-lived ones.
-
-#include "sequencer/core/BarBeatTick.h"
-#include "sequencer/core/MeterArithmetic.h"
+// a clock or a bar with short-lived ones. The sequencer core, which keeps the meter list, defines its
+// operations.
 
 #include "engine/EventCursor.h"
+#include "engine/MeterArithmetic.h"
 
 #include <cstdint>
 
 class MeterList;
-class Song;
 
 class MeterCursor : public EventCursor {
 public:
@@ -26,8 +24,3 @@ public:
 
     MeterValues meter; // the meter under the cursor
 };
-
-// The position of a clock, and the clock of a position, with the song's meters and resolution. A song
-// whose meter list is missing or being written counts in 4/4 from its start.
-[[nodiscard]] BarBeatTick SongPositionOf(Song& song, uint32_t clock);
-[[nodiscard]] uint32_t SongClockOf(Song& song, const BarBeatTick& position);

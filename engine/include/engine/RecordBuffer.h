@@ -2,15 +2,15 @@
 // A take being built from channel messages in time order: note-ons wait in its table for their
 // note-offs, which give them their durations (the engine's EngPairNoteOff), and a note-off whose
 // note-on never came becomes a whole note from the take's start. Recording fills one at interrupt
-// time; the song reader builds each track of a file through one.
+// time; the song reader builds each track of a file through one. The sequencer core makes them.
 
-#include "sequencer/core/EngineHeapObject.h"
-#include "sequencer/core/TrackEventList.h"
-#include "sequencer/core/WorkList.h"
-
+#include "engine/EngineHeapObject.h"
 #include "engine/EventCursor.h"
 
 #include <cstdint>
+
+class TrackEventList;
+class WorkList;
 
 inline constexpr uint16_t kMaxPendingNotes = 255;
 

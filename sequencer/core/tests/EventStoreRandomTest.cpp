@@ -1,32 +1,35 @@
 // The event store against a plain reference, a multimap of time to event: thousands of inserts in and
 // out of order and deletions, then seeks and backward steps at random places.
 
-#include "EngineTest.h"
+#include "CoreTest.h"
 #include "ListProbe.h"
-#include "TestList.h"
+
+#include "sequencer/core/SequencerList.h"
+#include "sequencer/core/TrackEdits.h"
+#include "sequencer/core/WorkList.h"
 
 #include <iterator>
 #include <map>
-#include <optional>
 #include <random>
 
 namespace {
 
 using Reference = std::multimap<uint32_t, uint32_t>; // equal times keep their order of insertion
 
-class EventStoreRandomTest : public EngineTest {
+class EventStoreRandomTest : public CoreTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        m_list.emplace();
-        ASSERT_EQ(EngCursorAttach(&m_cursor, &*m_list, kLockExclusive), 0);
+        CoreTest::SetUp();
+        m_list = SequencerList::Create<WorkList>();
+        ASSERT_NE(m_list, nullptr);
+        ASSERT_EQ(EngCursorAttach(&m_cursor, m_list, kLockExclusive), 0);
     }
 
     void TearDown() override
     {
-        m_list.reset();
-        EngineTest::TearDown();
+        delete m_list;
+        CoreTest::TearDown();
     }
 
     void Insert(uint32_t time)
@@ -48,7 +51,7 @@ protected:
     void ExpectListMatchesReference()
     {
         ASSERT_TRUE(ListIsSound(*m_list));
-        const std::vector<StoredEvent> stored = ReadList(*m_list);
+        const std::vector<ProbedEvent> stored = ReadList(*m_list);
         ASSERT_EQ(stored.size(), m_reference.size());
         size_t index = 0;
         for (const auto& [time, id] : m_reference) {
@@ -75,7 +78,7 @@ protected:
         }
     }
 
-    std::optional<TestList> m_list; // made once the engine is loaded
+    WorkList* m_list = nullptr; // made once the engine is loaded
     EventCursor m_cursor;
     Reference m_reference;
     uint32_t m_nextId = 1;
@@ -105,7 +108,7 @@ TEST_F(EventStoreRandomTest, SeeksFindTheFirstEventAtOrAfterTheTime)
     for (int i = 0; i < 3000; ++i)
         Insert(RandomTime(random));
     ExpectListMatchesReference();
-    const std::vector<StoredEvent> stored = ReadList(*m_list);
+    const std::vector<ProbedEvent> stored = ReadList(*m_list);
     for (int probe = 0; probe < 3000; ++probe) {
         // Start from anywhere in the list, then seek a time that is there, between events or past all.
         PlaceOnEvent(m_cursor, random() % stored.size());
@@ -128,7 +131,7 @@ TEST_F(EventStoreRandomTest, StepsBackFindThePreviousEventAcrossBlocks)
     std::mt19937 random(99);
     for (int i = 0; i < 2000; ++i)
         Insert(RandomTime(random));
-    const std::vector<StoredEvent> stored = ReadList(*m_list);
+    const std::vector<ProbedEvent> stored = ReadList(*m_list);
     size_t blockStarts = 0;
     for (size_t index = 0; index < stored.size(); ++index) {
         PlaceOnEvent(m_cursor, index);

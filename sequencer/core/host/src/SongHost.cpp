@@ -1,14 +1,14 @@
-#include "SongHost.h"
+#include "sequencer/host/SongHost.h"
 
 #include "sequencer/songfile/ContainerTest.h"
 #include "sequencer/songfile/SongFile.h"
 
 #include "sequencer/core/EngineHeap.h"
 #include "sequencer/core/SequencerClient.h"
-#include "sequencer/core/Song.h"
 
 #include "engine/EngineClient.h"
 #include "engine/EngineImports.h"
+#include "engine/Song.h"
 #include "kernel/Desktop.h"
 #include "platform/Drives.h"
 #include "platform/testing/MessageBoxResponder.h"
