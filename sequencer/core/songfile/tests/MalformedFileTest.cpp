@@ -1,4 +1,5 @@
 #include "SongFileTest.h"
+#include "SongInvariants.h"
 
 #include "sequencer/songfile/BufReader.h"
 #include "sequencer/songfile/ContainerTest.h"
@@ -198,21 +199,54 @@ TEST_F(BadInputTest, EveryCutOfAGoodFileEndsWithAResult)
     }
 }
 
-// As the fuzzer checks them: a file that is read is written in own mode and read again.
-TEST_F(BadInputTest, FilesThatOnceCrashedTheFuzzerAreReadSafely)
-{
-    const std::filesystem::path folder = std::filesystem::path(SONGFILE_FIXTURE_DIR) / "fuzz-crashes";
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() != ".hex")
-            continue;
-        const uint8_t result = LoadBytes(FixtureBytes("fuzz-crashes/" + entry.path().filename().string()));
-        EXPECT_TRUE(result == LOAD_OK || result == LOAD_FAILED || result == LOAD_INVALID) << entry.path();
+// As the fuzzer checks every file: one that is read holds no event past the song's end, and written
+// as an own song file and read again it plays the same.
+class FuzzCheckTest : public SongFileTest {
+protected:
+    void ExpectSoundLoad(const std::string& fixture)
+    {
+        const uint8_t result = LoadBytes(FixtureBytes(fixture));
+        EXPECT_TRUE(result == LOAD_OK || result == LOAD_FAILED || result == LOAD_INVALID) << fixture;
         if (result != LOAD_OK)
-            continue;
+            return;
+        EXPECT_FALSE(HasEventPastTheEnd(TheSong())) << fixture;
+        const std::vector<PlayedMessage> played = PlayedMessages(TheSong());
         SongWriter writer(TheSong(), kFormatOwn);
-        ASSERT_TRUE(writer.WriteSong()) << entry.path();
-        EXPECT_EQ(LoadBytes(writer.Bytes()), LOAD_OK) << entry.path();
+        ASSERT_TRUE(writer.WriteSong()) << fixture;
+        ASSERT_EQ(LoadBytes(writer.Bytes()), LOAD_OK) << fixture;
+        EXPECT_TRUE(PlayedMessages(TheSong()) == played) << fixture;
     }
+    void ExpectSoundLoads(const std::string& folder)
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SONGFILE_FIXTURE_DIR) / folder)) {
+            if (entry.path().extension() == ".hex")
+                ExpectSoundLoad((std::filesystem::path(folder) / entry.path().filename()).string());
+        }
+    }
+};
+
+TEST_F(FuzzCheckTest, FilesThatOnceCrashedTheFuzzerAreReadSafely)
+{
+    ExpectSoundLoads("fuzz-crashes");
+}
+
+TEST_F(FuzzCheckTest, EveryFixtureThatLoadsPlaysTheSameOnceSavedAndLoadedAgain)
+{
+    ExpectSoundLoads(".");
+}
+
+TEST_F(FuzzCheckTest, OverlappingNotesOfOneNumberPlayTheSameWhicheverNoteOffEndsWhich)
+{
+    // The second note-on's note-off comes first, and read again it ends the first note instead.
+    const Bytes file = Concat({ HeaderChunk(1, 1, 192),
+        TrackChunk({ 0x00, 0x90, 60, 100, 0x0A, 0x90, 60, 90, 0x14, 0x80, 60, 30, 0x46, 0x80, 60, 70, 0x00, 0xFF,
+            0x2F, 0x00 }) });
+    ASSERT_EQ(LoadBytes(file), LOAD_OK);
+    const std::vector<PlayedMessage> played = PlayedMessages(TheSong());
+    SongWriter writer(TheSong(), kFormatOwn);
+    ASSERT_TRUE(writer.WriteSong());
+    ASSERT_EQ(LoadBytes(writer.Bytes()), LOAD_OK);
+    EXPECT_TRUE(PlayedMessages(TheSong()) == played);
 }
 
 } // namespace
