@@ -37,6 +37,10 @@ namespace {
 
     const ClassEntry kClasses[] = {
         { ControlClass::Frame, kFrameClass, FRAMEWNDFN, kPlainStyle, 2, Background::Face },
+        { ControlClass::LedNumber, kLedNumberClass, LENWNDFN, kPlainStyle, 2, Background::Black },
+        { ControlClass::LedBmp, kLedBmpClass, LEBWNDFN, kPlainStyle, 4, Background::Black },
+        { ControlClass::BitmapButton, kBitmapButtonClass, PBNWNDFN, kClickStyle, 2, Background::Face },
+        { ControlClass::Emboss, kEmbossClass, EMBWNDFN, kPlainStyle, 2, Background::Face },
     };
 
     HBRUSH BackgroundBrush(Background background, bool colour)
@@ -118,4 +122,6 @@ extern "C" int WEP(int)
         ordinal, #name, reinterpret_cast<const void*>(&name)                                                           \
     }
 
-QOR_EXPORTS(FADRO_PROCEDURE_ENTRY(1, WEP), FADRO_EXPORT_LIST(FADRO_EXPORT_ENTRY) FADRO_PROCEDURE_ENTRY(22, FRAMEWNDFN));
+QOR_EXPORTS(FADRO_PROCEDURE_ENTRY(1, WEP), FADRO_EXPORT_LIST(FADRO_EXPORT_ENTRY) FADRO_PROCEDURE_ENTRY(18, LENWNDFN),
+    FADRO_PROCEDURE_ENTRY(19, LEBWNDFN), FADRO_PROCEDURE_ENTRY(20, PBNWNDFN), FADRO_PROCEDURE_ENTRY(21, EMBWNDFN),
+    FADRO_PROCEDURE_ENTRY(22, FRAMEWNDFN));
