@@ -5,7 +5,11 @@
 // and interaction state beside its code.
 
 #include "platform/Gdi.h"
+#include "platform/Input.h"
 #include "platform/Messages.h"
+#include "platform/Painting.h"
+#include "platform/Rects.h"
+#include "platform/Windows.h"
 
 namespace fadro {
 
