@@ -1,5 +1,6 @@
 #include "sequencer/core/MessageBoxes.h"
 
+#include "sequencer/core/MessageBoxWindow.h"
 #include "sequencer/core/SequencerClient.h"
 #include "sequencer/core/SettingsStore.h"
 #include "sequencer/core/TaskHeap.h"
@@ -133,6 +134,7 @@ int SuppressibleMessageBox(
     if (ReadIndexedSetting(CFG_DISABLE, static_cast<int>(messageNumber), "", suppressed, sizeof suppressed) > 0)
         return SuppressedAnswer(style);
     const DisplayTimerSlowdown slowdown;
+    const MessageBoxWatch watch(state);
     const MouseHandOver mouse;
     return MessageBox(owner, text, caption, style);
 }
