@@ -5,7 +5,7 @@
 #include "platform/Strings.h"
 #include "platform/SystemMetrics.h"
 #include "platform/Windows.h"
-#include "rack/FramePainters.h"
+#include "controls/FadroImports.h"
 
 #include <initializer_list>
 
@@ -47,7 +47,7 @@ BOOL PaintBackground(HWND hwnd, HDC dc, bool (*framed)(const char*, DWORD))
     DeleteObject(face);
     COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
     COLORREF dark = GetSysColor(COLOR_BTNSHADOW);
-    FrameDrawExt(dc, FRF_RAISED, light, dark, TRUE, &client);
+    FRAMEDRAWEXT(dc, FRF_RAISED, light, dark, TRUE, &client);
     for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child))
             continue;
@@ -60,7 +60,7 @@ BOOL PaintBackground(HWND hwnd, HDC dc, bool (*framed)(const char*, DWORD))
         GetWindowRect(child, &frame);
         MapWindowPoints(HWND(), hwnd, reinterpret_cast<POINT*>(&frame), 2);
         InflateRect(&frame, 1, 1);
-        FrameDrawExt(dc, FRF_THIN, light, dark, FALSE, &frame);
+        FRAMEDRAWEXT(dc, FRF_THIN, light, dark, FALSE, &frame);
     }
     return 1;
 }

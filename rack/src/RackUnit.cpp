@@ -3,7 +3,7 @@
 #include "platform/SystemMetrics.h"
 #include "platform/Windows.h"
 #include "rack/DialogBackground.h"
-#include "rack/FramePainters.h"
+#include "controls/FadroImports.h"
 #include "rack/QorDialog.h"
 
 RackUnit::RackUnit(HINSTANCE instance)
@@ -108,14 +108,14 @@ BOOL RackUnit::OnPower(HWND hwnd, WPARAM wParam, LPARAM lParam)
 
 void RackUnit::PaintBorder(HWND hwnd, HDC dc)
 {
-    FramePaint(hwnd, dc, FRF_RAISED);
+    FRAMEPAINT(hwnd, dc, FRF_RAISED);
     RECT r;
     GetClientRect(hwnd, &r);
     r.left += 2;
     r.top += 2;
     r.right -= 3;
     r.bottom -= 3;
-    FrameDraw(dc, &r, m_highlight, m_shadow, FRF_THIN);
+    FRAMEDRAW(dc, &r, m_highlight, m_shadow, FRF_THIN);
 }
 
 BOOL RackUnit::FillBackground(HWND hwnd, HDC dc)
