@@ -110,7 +110,11 @@ CardProfile Build(const std::string& name)
         master.version = 0x0502;
         master.capabilityWord = 0x118 | 0x5;
         master.switchMaskWord = 0x83FF;
-        p.aux = { master, Aux("CD", 52, 1, AUXCAPS_CDAUDIO, Dialect::Aztech), Aux("Synth", 52, 1, 9, Dialect::Aztech) };
+        AuxSpec cd = Aux("CD", 52, 1, AUXCAPS_CDAUDIO, Dialect::Aztech);
+        cd.version = master.version;
+        AuxSpec synth = Aux("Synth", 52, 1, 9, Dialect::Aztech);
+        synth.version = master.version;
+        p.aux = { master, cd, synth };
         p.heard = { { "aux0.volume", Heard::Master }, { "aux2.volume", Heard::Synth } };
         return p;
     }
