@@ -7,6 +7,9 @@
 namespace {
 
 constexpr uint32_t kHeaderBytes = 6;
+constexpr int kMaxVarLenBytes = 5;
+// A division with its top bit set counts frames of a time code, not parts of a quarter note.
+constexpr uint16_t kTimeCodeDivision = 0x8000;
 
 } // namespace
 
@@ -21,7 +24,7 @@ uint8_t SmfReader::GetByte()
     ++m_count;
     uint8_t byte = 0;
     if (!m_reader.ReadByte(byte))
-        m_pastEnd = true;
+        m_unreadable = true;
     return byte;
 }
 
@@ -39,22 +42,28 @@ uint32_t SmfReader::GetBE32()
 
 uint32_t SmfReader::GetVarLen()
 {
-    // Any number of bytes is taken; the value keeps its low 32 bits. The end of the file reads as 0,
-    // which ends the quantity.
-    uint32_t value = 0;
-    uint8_t byte = 0;
-    do {
-        byte = GetByte();
+    // The end of the file reads as 0, which ends the quantity.
+    uint64_t value = 0;
+    for (int i = 0; i < kMaxVarLenBytes; ++i) {
+        const uint8_t byte = GetByte();
         value = value << 7 | (byte & 0x7Fu);
-    } while ((byte & 0x80u) != 0);
-    return value;
+        if ((byte & 0x80u) == 0)
+            return value <= UINT32_MAX ? static_cast<uint32_t>(value) : Malformed();
+    }
+    return Malformed();
+}
+
+uint32_t SmfReader::Malformed()
+{
+    m_unreadable = true;
+    return 0;
 }
 
 void SmfReader::SkipBytes(uint32_t count)
 {
     m_count += count;
     if (!m_reader.Skip(count))
-        m_pastEnd = true;
+        m_unreadable = true;
 }
 
 void SmfReader::GetText(uint32_t length)
@@ -87,14 +96,14 @@ uint16_t SmfReader::ReadHeader()
     const uint32_t length = GetBE32();
     m_format = GetBE16();
     m_chunks = GetBE16();
-    // A division with its top bit set is taken as a plain number of clocks, not a time code.
     m_division = GetBE16();
-    // A header too short for its own fields, or a division of 0 that no delta can be rescaled from,
-    // is not a header of a file this reader can place in time.
-    if (length < kHeaderBytes || m_division == 0)
+    // A header too short for its own fields, a division of 0 that no delta can be rescaled from, or
+    // one in time-code frames, which no tempo turns into the song's clocks exactly, is not a header
+    // of a file this reader can place in time.
+    if (length < kHeaderBytes || m_division == 0 || (m_division & kTimeCodeDivision) != 0)
         return READ_BAD_CHUNK;
     SkipBytes(length - kHeaderBytes);
-    return m_pastEnd ? READ_BAD_CHUNK : READ_OK;
+    return m_unreadable ? READ_BAD_CHUNK : READ_OK;
 }
 
 uint16_t SmfReader::ReadTrack()
@@ -102,10 +111,10 @@ uint16_t SmfReader::ReadTrack()
     char id[4];
     for (char& c : id)
         c = static_cast<char>(GetByte());
-    if (m_pastEnd || std::memcmp(id, "MTrk", sizeof id) != 0)
+    if (m_unreadable || std::memcmp(id, "MTrk", sizeof id) != 0)
         return READ_BAD_CHUNK;
     const uint32_t length = GetBE32();
-    if (m_pastEnd)
+    if (m_unreadable)
         return READ_BAD_CHUNK;
     m_count = 0;
     m_clock = 0;
@@ -114,7 +123,7 @@ uint16_t SmfReader::ReadTrack()
     uint16_t result = READ_OK;
     while (result == READ_OK && m_count < length) {
         result = ReadEvent();
-        if (m_pastEnd)
+        if (m_unreadable)
             return READ_BAD_CHUNK;
     }
     return result;
@@ -122,16 +131,20 @@ uint16_t SmfReader::ReadTrack()
 
 uint16_t SmfReader::ReadEvent()
 {
-    uint32_t delta = GetVarLen();
+    const uint32_t fileDelta = GetVarLen();
     uint8_t byte = GetByte();
-    if (m_division != m_songPpq && delta != 0) {
-        const uint32_t scaled = m_remainder + delta * m_songPpq;
+    if (m_unreadable)
+        return READ_BAD_CHUNK;
+    // In 64 bits, so that no delta of 32 bits times the resolution wraps.
+    uint64_t delta = fileDelta;
+    if (m_division != m_songPpq && fileDelta != 0) {
+        const uint64_t scaled = m_remainder + delta * m_songPpq;
         delta = scaled / m_division;
-        m_remainder = scaled % m_division;
+        m_remainder = static_cast<uint32_t>(scaled % m_division);
     }
     if (delta > kLastSongClock - m_clock)
         return READ_BAD_CHUNK;
-    m_clock += delta;
+    m_clock += static_cast<uint32_t>(delta);
     if ((byte >= 0x80 && byte <= 0xEF) || byte == kStatusMeta) {
         m_runningStatus = byte;
         byte = GetByte();

@@ -3,17 +3,19 @@
 #include "sequencer/songfile/SongFileCodes.h"
 
 #include "sequencer/core/KeyList.h"
-#include "sequencer/core/MeterCursor.h"
 #include "sequencer/core/MeterList.h"
 #include "sequencer/core/SequencerList.h"
-#include "sequencer/core/Song.h"
+#include "sequencer/core/SongPosition.h"
 #include "sequencer/core/TempoMap.h"
-#include "sequencer/core/TempoOffset.h"
 #include "sequencer/core/TrackEdits.h"
+#include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"
 
 #include "engine/EngineImports.h"
+#include "engine/Song.h"
+#include "engine/TempoOffset.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -22,6 +24,18 @@ constexpr uint8_t kHighestChannel = 15;
 constexpr uint32_t kOwnRecordBytes = 4; // id, subtype and a one-byte value
 constexpr uint32_t kOwnTrackRecordBytes = 5; // OWN_TRACK's value has two bytes
 constexpr uint8_t kHeldReleaseVelocity = 64; // a note's release velocity until its note-off gives one
+
+// Puts the take's events into the list in time order, after the list's own at equal clocks.
+int16_t MergeInto(TrackEventList& list, TrackEventList& take)
+{
+    EventCursor cursor;
+    int16_t result = EngCursorAttach(&cursor, &list, kLockExclusive);
+    if (result != 0)
+        return result;
+    result = MergeList(cursor, &take, 0);
+    DetachCursor(cursor, 0);
+    return result;
+}
 
 } // namespace
 
@@ -116,8 +130,16 @@ uint16_t SongReader::GiveTake(RecordBuffer& buffer, int32_t index, bool nameByCh
         delete take;
         return result;
     }
-    delete track->events;
-    track->events = take;
+    if (nameByChannel && track->events) {
+        // A format 0 file of several chunks: each adds its events to the channel's track.
+        const int16_t merged = MergeInto(*track->events, *take);
+        delete take;
+        if (merged != 0)
+            return READ_FAILED;
+    } else {
+        delete track->events;
+        track->events = take;
+    }
     if (!nameByChannel)
         return READ_OK;
     char name[16];
@@ -144,6 +166,9 @@ uint16_t SongReader::ReadTrack()
         result = GiveTake(*m_buffers[channel], channel, true);
     m_firstChunk = false;
     FreeBuffers();
+    // Checked once all is read, since a later meter moves the bar lines under earlier chunks.
+    if (result == READ_OK && ++m_chunksRead == m_chunks && !EndsInCountedBar())
+        result = READ_BAD_CHUNK;
     return result;
 }
 
@@ -151,7 +176,7 @@ uint16_t SongReader::OnChannel(uint8_t firstData)
 {
     const auto status = static_cast<uint8_t>(m_runningStatus);
     const uint8_t secondData = HasSecondDataByte(status) ? GetByte() : 0;
-    if (PastEnd())
+    if (Unreadable())
         return READ_BAD_CHUNK;
     const auto channel = static_cast<uint8_t>(status & 0x0Fu);
     const auto kind = static_cast<uint8_t>(status & 0xF0u);
@@ -218,6 +243,8 @@ uint16_t SongReader::Store(RecordBuffer& buffer, uint8_t status, uint8_t data1, 
 uint16_t SongReader::OnMeta(uint8_t type)
 {
     const uint32_t length = GetVarLen();
+    if (Unreadable())
+        return READ_BAD_CHUNK;
     const uint32_t start = m_count;
     uint16_t result = READ_OK;
     switch (type) {
@@ -251,7 +278,7 @@ uint16_t SongReader::OnMeta(uint8_t type)
     const uint32_t consumed = m_count - start;
     if (consumed < length)
         SkipBytes(length - consumed);
-    return PastEnd() ? READ_BAD_CHUNK : result;
+    return Unreadable() ? READ_BAD_CHUNK : result;
 }
 
 uint16_t SongReader::ReadName(uint8_t type, uint32_t length)
@@ -314,17 +341,33 @@ uint16_t SongReader::ReadTimeSignature()
     return result == 0 ? READ_OK : READ_FAILED;
 }
 
-bool SongReader::BarNumberFits(uint32_t clock)
+uint64_t SongReader::BarOf(uint32_t clock)
 {
     MeterCursor cursor;
     if (cursor.Attach(*m_song.meterList, kLockShared) != 0)
-        return true; // the meter list refuses the change itself
+        return 0; // the meter list refuses the change itself
     cursor.Seek(clock);
     const MeterValues meter = cursor.meter;
     DetachCursor(cursor, 0);
     const uint32_t barLength = LengthsOf(m_song.ppq, meter.numerator, meter.power, meter.clicks).bar;
-    const uint64_t bar = meter.bar + (barLength == 0 ? 0u : (clock - meter.clock) / barLength);
-    return bar <= UINT16_MAX;
+    return meter.bar + (barLength == 0 ? 0u : (clock - meter.clock) / barLength);
+}
+
+bool SongReader::BarNumberFits(uint32_t clock)
+{
+    return BarOf(clock) <= UINT16_MAX;
+}
+
+bool SongReader::EndsInCountedBar()
+{
+    // The song's length runs to the bar line after its last event, and that bar needs a number too.
+    uint32_t latest = 0;
+    for (int16_t i = 0; i <= m_tracks.highest; ++i) {
+        const Track* track = m_tracks.At(i);
+        if (track && track->events)
+            latest = std::max(latest, track->events->End());
+    }
+    return latest == 0 || BarOf(latest) < UINT16_MAX;
 }
 
 bool SongReader::MetersInOrder()

@@ -2,10 +2,11 @@
 
 #include "sequencer/core/KeyList.h"
 #include "sequencer/core/MeterList.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/TempoMap.h"
-#include "sequencer/core/TempoOffset.h"
 #include "sequencer/core/TrackTable.h"
+
+#include "engine/Song.h"
+#include "engine/TempoOffset.h"
 
 #include <string>
 
@@ -37,6 +38,13 @@ TEST_F(SongReaderTest, DivisionBelowPpqStretchesDeltas)
 {
     ASSERT_EQ(LoadBytes(FixtureBytes("rescale-96.hex")), LOAD_OK);
     const std::vector<StoredEvent> expected { { 0, kOn, 60, 100, 64, 2 } };
+    EXPECT_EQ(TrackEvents(0), expected);
+}
+
+TEST_F(SongReaderTest, RescaledDeltaThatOutgrows32BitsLandsAtItsClock)
+{
+    ASSERT_EQ(LoadBytes(FixtureBytes("rescale-wide-delta.hex")), LOAD_OK);
+    const std::vector<StoredEvent> expected { { 10066329, 0xB0, 1, 0x10, 0, 0 } };
     EXPECT_EQ(TrackEvents(0), expected);
 }
 
@@ -100,6 +108,14 @@ TEST_F(SongReaderTest, FormatZeroIsSplitIntoOneTrackPerChannel)
     EXPECT_EQ(TheSong().tracks->highest, 9);
 }
 
+TEST_F(SongReaderTest, FormatZeroChunksAreMergedIntoTheChannelTracks)
+{
+    ASSERT_EQ(LoadBytes(FixtureBytes("format0-two-chunks.hex")), LOAD_OK);
+    EXPECT_EQ(NameOf(0), "tk1");
+    EXPECT_EQ(TrackEvents(0), (std::vector<StoredEvent> { { 0, 0x90, 60, 100, 64, 96 }, { 128, 0x90, 62, 100, 64, 96 } }));
+    EXPECT_EQ(TheSong().tracks->highest, 0);
+}
+
 TEST_F(SongReaderTest, ConductorChunkWithoutTrackContentUsesNoTrackIndex)
 {
     const Bytes conductor = TrackChunk({ 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x58, 0x04, 0x03, 0x02,
@@ -110,8 +126,8 @@ TEST_F(SongReaderTest, ConductorChunkWithoutTrackContentUsesNoTrackIndex)
     EXPECT_EQ(TrackAt(1), nullptr);
 
     // A first chunk that holds notes too keeps track 0, and the next chunk goes to track 1.
-    const Bytes conductorWithNotes = TrackChunk({ 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x91, 62, 90,
-        0x60, 0x81, 62, 64, 0x00, 0xFF, 0x2F, 0x00 });
+    const Bytes conductorWithNotes = TrackChunk(
+        { 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x91, 62, 90, 0x60, 0x81, 62, 64, 0x00, 0xFF, 0x2F, 0x00 });
     ASSERT_EQ(LoadBytes(Concat({ HeaderChunk(1, 2, 192), conductorWithNotes, notes })), LOAD_OK);
     EXPECT_EQ(TrackEvents(0), (std::vector<StoredEvent> { { 0, 0x91, 62, 90, 64, 96 } }));
     EXPECT_EQ(TrackEvents(1), (std::vector<StoredEvent> { { 0, 0x90, 60, 100, 64, 96 } }));
@@ -165,8 +181,8 @@ TEST_F(SongReaderTest, TextNamesOnlyANamelessTrackAtClockZero)
 
 TEST_F(SongReaderTest, OwnTrackRecordPlacesTheChunkAndTheNextOneFollows)
 {
-    const Bytes seventh = TrackChunk({ 0x00, 0xFF, 0x7F, 0x05, 0x03, 0x00, 0x01, 0x00, 0x07, 0x00, 0xFF, 0x03, 0x05, 'S',
-        'e', 'v', 'e', 'n', 0x00, 0xFF, 0x2F, 0x00 });
+    const Bytes seventh = TrackChunk({ 0x00, 0xFF, 0x7F, 0x05, 0x03, 0x00, 0x01, 0x00, 0x07, 0x00, 0xFF, 0x03, 0x05,
+        'S', 'e', 'v', 'e', 'n', 0x00, 0xFF, 0x2F, 0x00 });
     const Bytes next = TrackChunk({ 0x00, 0xFF, 0x03, 0x05, 'E', 'i', 'g', 'h', 't', 0x00, 0xFF, 0x2F, 0x00 });
     ASSERT_EQ(LoadBytes(Concat({ HeaderChunk(1, 2, 192), seventh, next })), LOAD_OK);
     EXPECT_EQ(NameOf(7), "Seven");

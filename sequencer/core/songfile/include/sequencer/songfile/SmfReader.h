@@ -4,7 +4,8 @@
 // which here only step over it.
 //
 // Bytes are counted against the lengths the file declares, but never read past the end of the file:
-// an event that needs bytes the file does not have ends the reading with READ_BAD_CHUNK.
+// an event that needs bytes the file does not have, or a number no reader may take, ends the reading
+// with READ_BAD_CHUNK.
 
 #include "sequencer/songfile/BufReader.h"
 
@@ -43,13 +44,16 @@ protected:
     [[nodiscard]] uint8_t GetByte();
     [[nodiscard]] uint16_t GetBE16();
     [[nodiscard]] uint32_t GetBE32();
+    // At most five bytes holding a value of 32 bits; anything longer or larger makes the file
+    // unreadable and reads as 0.
     [[nodiscard]] uint32_t GetVarLen();
     void SkipBytes(uint32_t count);
     // Reads a text of the length into the text buffer, keeping at most kTextLimit characters.
     void GetText(uint32_t length);
     [[nodiscard]] static bool HasSecondDataByte(uint8_t status) { return (status & 0xE0u) != 0xC0u; }
 
-    [[nodiscard]] bool PastEnd() const { return m_pastEnd; }
+    // Once the file has ended or held a malformed number, nothing further of it is read as data.
+    [[nodiscard]] bool Unreadable() const { return m_unreadable; }
 
     uint16_t m_format = 0;
     uint16_t m_chunks = 0;
@@ -63,5 +67,8 @@ protected:
     uint16_t m_songPpq;
 
 private:
-    bool m_pastEnd = false;
+    // Marks the file unreadable; 0 stands for the number that could not be read.
+    [[nodiscard]] uint32_t Malformed();
+
+    bool m_unreadable = false;
 };

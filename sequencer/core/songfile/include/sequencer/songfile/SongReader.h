@@ -6,8 +6,9 @@
 // The song must be empty. It changes as the file is read, so after a failure it holds whatever was
 // read before; the caller empties it again.
 
-#include "sequencer/songfile/RecordBuffer.h"
 #include "sequencer/songfile/SmfReader.h"
+
+#include "engine/RecordBuffer.h"
 
 #include <cstdint>
 
@@ -42,8 +43,12 @@ private:
     [[nodiscard]] uint16_t ApplyOwnRecord(uint16_t subtype, uint16_t value);
     [[nodiscard]] uint16_t ReadTempo();
     [[nodiscard]] uint16_t ReadTimeSignature();
+    // The number of the bar that holds the clock, however large.
+    [[nodiscard]] uint64_t BarOf(uint32_t clock);
     // Whether the bar that holds the clock has a number the meter list can keep (16 bits).
     [[nodiscard]] bool BarNumberFits(uint32_t clock);
+    // Whether the bar line that ends the song, after the tracks' last event, has a number.
+    [[nodiscard]] bool EndsInCountedBar();
     // Whether the meters, re-clocked from their bars, still lie in order within the song's clocks.
     [[nodiscard]] bool MetersInOrder();
     [[nodiscard]] uint16_t ReadKeySignature();
@@ -65,4 +70,5 @@ private:
     bool m_singleBuffer = true;
     RecordBuffer* m_buffers[kChannels] = {};
     bool m_firstChunk = true;
+    uint16_t m_chunksRead = 0;
 };
