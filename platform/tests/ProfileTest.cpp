@@ -356,6 +356,27 @@ INSTANTIATE_TEST_SUITE_P(Contents, ProfileOddFileTest,
         OddFileCase { "RandomBytes", RandomBytes(), "S", "k", "(default)" }),
     [](const ::testing::TestParamInfo<OddFileCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ProfileTest, WriteThatWouldGrowTheFilePastTheReadLimitIsRefused)
+{
+    // Just under the limit: one more value would push it over.
+    const std::string full = "[S]\r\nk=1\r\n" + std::string(1024 * 1024 - 20, ';') + "\r\n";
+    Install(full);
+    EXPECT_EQ(WritePrivateProfileString("S", "long", std::string(200, 'x').c_str(), "test.ini"), FALSE);
+    EXPECT_EQ(Installed(), full);
+    EXPECT_EQ(Get("S", "k"), "1");
+    // A write that keeps it within the limit still goes through.
+    EXPECT_EQ(WritePrivateProfileString("S", "k", "2", "test.ini"), TRUE);
+    EXPECT_EQ(Get("S", "k"), "2");
+}
+
+TEST_F(ProfileTest, ByteOrderMarkIsNoPartOfTheFirstLine)
+{
+    Install("\xEF\xBB\xBF[Main]\r\nKey=1\r\n");
+    EXPECT_EQ(Get("Main", "Key"), "1");
+    ASSERT_EQ(WritePrivateProfileString("Main", "Other", "2", "test.ini"), TRUE);
+    EXPECT_EQ(Installed(), "\xEF\xBB\xBF[Main]\r\nKey=1\r\nOther=2\r\n");
+}
+
 TEST_F(ProfileTest, OversizedFilesAreNeitherParsedNorReplaced)
 {
     const std::string huge = "[S]\r\nk=1\r\n" + std::string(2 * 1024 * 1024, ';');

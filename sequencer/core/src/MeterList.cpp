@@ -1,14 +1,14 @@
 #include "sequencer/core/MeterList.h"
 
-#include "sequencer/core/Arithmetic32.h"
 #include "sequencer/core/MessageBoxes.h"
-#include "sequencer/core/MeterArithmetic.h"
-#include "sequencer/core/MeterCursor.h"
 #include "sequencer/core/SequencerClient.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/SongChange.h"
+#include "sequencer/core/SongPosition.h"
 
+#include "engine/Arithmetic32.h"
 #include "engine/EngineImports.h"
+#include "engine/MeterArithmetic.h"
+#include "engine/Song.h"
 
 namespace {
 

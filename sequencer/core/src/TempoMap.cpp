@@ -4,12 +4,12 @@
 #include "sequencer/core/KeyList.h"
 #include "sequencer/core/MeterList.h"
 #include "sequencer/core/SequencerList.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/SongChange.h"
-#include "sequencer/core/TempoOffset.h"
 #include "sequencer/core/TrackEdits.h"
 
 #include "engine/EngineImports.h"
+#include "engine/Song.h"
+#include "engine/TempoOffset.h"
 #include "platform/Memory.h"
 
 #include <cstring>

@@ -2,12 +2,10 @@
 #include "platform/Drives.h"
 
 #include "kernel/files/DriveMap.h"
+#include "kernel/files/HomeDirectory.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <pwd.h>
-#include <unistd.h>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -26,17 +24,8 @@ UINT CopyPathOut(const std::string& path, LPSTR buffer, UINT bufferSize)
     return static_cast<UINT>(path.size());
 }
 
-fs::path HomeDirectory()
+fs::path TemporaryFolder()
 {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/')
-        return fs::path(home);
-    std::vector<char> scratch(16384);
-    passwd entry {};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, scratch.data(), scratch.size(), &found) == 0 && found != nullptr
-        && found->pw_dir != nullptr && found->pw_dir[0] == '/')
-        return fs::path(found->pw_dir);
     std::error_code error;
     return fs::temp_directory_path(error);
 }
@@ -55,7 +44,7 @@ fs::path DefaultDriveCRoot()
     // The base-directory convention ignores a relative XDG_CONFIG_HOME.
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     fs::path config
-        = (configHome != nullptr && configHome[0] == '/') ? fs::path(configHome) : HomeDirectory() / ".config";
+        = (configHome != nullptr && configHome[0] == '/') ? fs::path(configHome) : HomeDirectory().value_or(TemporaryFolder()) / ".config";
     return config / "qorsuite" / "drive_c";
 }
 

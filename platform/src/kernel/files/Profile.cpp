@@ -2,7 +2,7 @@
 #include "platform/Profile.h"
 
 #include "kernel/files/ProfileFile.h"
-#include "kernel/files/WholeFile.h"
+#include "platform/WholeFile.h"
 #include "platform/Drives.h"
 
 #include <algorithm>
@@ -24,6 +24,16 @@ constexpr size_t kMaxProfileBytes = 1024 * 1024;
 
 constexpr const char* kWinIni = "WIN.INI";
 
+// Some editors put a byte-order mark first; it belongs to no line of the file and stays where it is.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string WithoutMark(std::string bytes)
+{
+    if (std::string_view(bytes).starts_with(kByteOrderMark))
+        bytes.erase(0, kByteOrderMark.size());
+    return bytes;
+}
+
 std::optional<fs::path> ProfilePath(LPCSTR fileName)
 {
     if (fileName == nullptr || fileName[0] == '\0')
@@ -43,7 +53,7 @@ std::string ProfileText(LPCSTR fileName)
     if (!path)
         return {};
     WholeFile file = platform::ReadWholeFile(*path, kMaxProfileBytes);
-    return file.status == WholeFile::Status::Read ? std::move(file.bytes) : std::string();
+    return file.status == WholeFile::Status::Read ? WithoutMark(std::move(file.bytes)) : std::string();
 }
 
 int CopyString(std::string_view text, LPSTR buffer, int size)
@@ -136,17 +146,22 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (file.status == WholeFile::Status::Failed)
         return FALSE;
 
-    ProfileFile profile(file.bytes);
+    const bool marked = std::string_view(file.bytes).starts_with(kByteOrderMark);
+    ProfileFile profile(WithoutMark(file.bytes));
     if (key == nullptr)
         profile.DeleteSection(section);
     else if (value == nullptr)
         profile.DeleteKey(section, key);
     else
         profile.SetValue(section, key, value);
+    const std::string text = (marked ? std::string(kByteOrderMark) : std::string()) + profile.Text();
     // Nothing changed (a delete of what is not there): leave the file, or its absence, alone.
-    if (profile.Text() == file.bytes)
+    if (text == file.bytes)
         return TRUE;
-    return platform::ReplaceWholeFile(*path, profile.Text()) ? TRUE : FALSE;
+    // A file past the limit could no longer be read at all, so the write is refused instead.
+    if (text.size() > kMaxProfileBytes)
+        return FALSE;
+    return platform::ReplaceWholeFile(*path, text) ? TRUE : FALSE;
 }
 
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue)

@@ -1,4 +1,4 @@
-#include "kernel/files/WholeFile.h"
+#include "platform/WholeFile.h"
 
 #include "kernel/files/UniqueFd.h"
 
@@ -29,6 +29,26 @@ namespace {
             bytes.remove_prefix(static_cast<size_t>(written));
         }
         return true;
+    }
+
+    bool MayWrite(const fs::path& path, const struct stat& info)
+    {
+        return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0
+            && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    }
+
+    // The owner only the superuser may give; the group also its owner, when he belongs to it.
+    void KeepOwner(int fd, const struct stat& old)
+    {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+            static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old.st_gid));
+    }
+
+    // The rename lasts only once the folder that holds the name is on the disk too.
+    bool SyncFolder(const fs::path& folder)
+    {
+        UniqueFd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        return fd.IsOpen() && ::fsync(fd.Get()) == 0;
     }
 
 } // namespace
@@ -79,15 +99,24 @@ bool ReplaceWholeFile(const fs::path& path, std::string_view bytes)
             target = resolved;
     }
 
+    struct stat old { };
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        return false;
+    if (exists && (!S_ISREG(old.st_mode) || !MayWrite(target, old)))
+        return false;
+
+    // mkostemp creates the name exclusively, so nothing planted beside the target is followed.
     std::string temporary = target.string() + ".XXXXXX";
     UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.IsOpen())
         return false;
-    struct stat info { };
-    mode_t mode = ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : kNewFileMode;
+    if (exists)
+        KeepOwner(fd.Get(), old);
+    const mode_t mode = exists ? (old.st_mode & 07777) : kNewFileMode;
     bool written = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
     if (fd.Close() && written && ::rename(temporary.c_str(), target.c_str()) == 0)
-        return true;
+        return SyncFolder(target.parent_path());
     ::unlink(temporary.c_str());
     return false;
 }

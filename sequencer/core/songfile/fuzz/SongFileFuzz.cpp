@@ -1,7 +1,9 @@
 // libFuzzer target: any bytes as a song file. Reading must end with a result and never crash, hang or
-// write out of bounds; a song that was read is written in both modes and the own file read again.
+// write out of bounds. A song that was read must hold no event past its end, and once written as an
+// own song file and read again it must play the same; it is also written as a Standard MIDI File.
 
-#include "SongHost.h"
+#include "SongInvariants.h"
+#include "sequencer/host/SongHost.h"
 
 #include "sequencer/songfile/SongFileCodes.h"
 #include "sequencer/songfile/SongWriter.h"
@@ -30,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BufReader reader(data, static_cast<uint32_t>(size));
     if (host.Load(reader, kPpq).result != LOAD_OK)
         return 0;
+    if (HasEventPastTheEnd(host.TheSong()))
+        std::abort();
+    const std::vector<PlayedMessage> played = PlayedMessages(host.TheSong());
     SongWriter standard(host.TheSong(), kFormatStandard);
     static_cast<void>(standard.WriteSong());
     SongWriter own(host.TheSong(), kFormatOwn);
@@ -38,5 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BufReader again(own.Bytes().data(), static_cast<uint32_t>(own.Bytes().size()));
     if (host.Load(again, kPpq).result != LOAD_OK)
         std::abort(); // what the writer wrote, the reader must read
+    if (PlayedMessages(host.TheSong()) != played)
+        std::abort();
     return 0;
 }

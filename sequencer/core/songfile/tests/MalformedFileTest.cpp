@@ -1,11 +1,13 @@
 #include "SongFileTest.h"
+#include "SongInvariants.h"
 
 #include "sequencer/songfile/BufReader.h"
 #include "sequencer/songfile/ContainerTest.h"
 #include "sequencer/songfile/SongWriter.h"
 
-#include "sequencer/core/Song.h"
 #include "sequencer/core/TrackTable.h"
+
+#include "engine/Song.h"
 
 #include <filesystem>
 #include <fstream>
@@ -47,8 +49,8 @@ const MalformedCase kCases[] = {
     { "header cut short", Bytes { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1 }, LOAD_INVALID },
     { "header shorter than its fields", Concat({ Bytes { 'M', 'T', 'h', 'd', 0, 0, 0, 2, 0, 1, 0, 0, 0, 192 } }),
         LOAD_INVALID },
-    { "header length past the end", Concat({ Bytes { 'M', 'T', 'h', 'd', 0xFF, 0xFF, 0xFF, 0xFF, 0, 1, 0, 0, 0, 192 } }),
-        LOAD_INVALID },
+    { "header length past the end",
+        Concat({ Bytes { 'M', 'T', 'h', 'd', 0xFF, 0xFF, 0xFF, 0xFF, 0, 1, 0, 0, 0, 192 } }), LOAD_INVALID },
     { "division 0", Concat({ HeaderChunk(1, 1, 0), TrackChunk(WithEnd({ 0x00, 0x90, 60, 100 })) }), LOAD_INVALID },
     { "track cut short", Concat({ HeaderChunk(1, 1, 192), Bytes { 'M', 'T', 'r', 'k', 0, 0, 0, 8, 0x00, 0x90 } }),
         LOAD_INVALID },
@@ -65,7 +67,8 @@ const MalformedCase kCases[] = {
     { "tempo 0", Concat({ HeaderChunk(1, 1, 192), TrackChunk(WithEnd({ 0x00, 0xFF, 0x51, 0x03, 0, 0, 0 })) }),
         LOAD_INVALID },
     { "meter numerator 0",
-        Concat({ HeaderChunk(1, 1, 192), TrackChunk(WithEnd({ 0x00, 0xFF, 0x58, 0x04, 0, 2, 24, 8 })) }), LOAD_INVALID },
+        Concat({ HeaderChunk(1, 1, 192), TrackChunk(WithEnd({ 0x00, 0xFF, 0x58, 0x04, 0, 2, 24, 8 })) }),
+        LOAD_INVALID },
     { "meter denominator 2 to the 200th",
         Concat({ HeaderChunk(1, 1, 192), TrackChunk(WithEnd({ 0x00, 0xFF, 0x58, 0x04, 4, 200, 24, 8 })) }),
         LOAD_INVALID },
@@ -83,11 +86,12 @@ const MalformedCase kCases[] = {
             TrackChunk(WithEnd({ 0x95, 0xFC, 0xC0, 0x00, 0xFF, 0x58, 0x04, 3, 2, 24, 8 })),
             TrackChunk(WithEnd({ 0x00, 0xFF, 0x58, 0x04, 255, 0, 0, 8 })) }),
         LOAD_INVALID },
-    { "data byte before any status",
-        Concat({ HeaderChunk(1, 1, 192), TrackChunk(WithEnd({ 0x00, 0x3C, 0x40 })) }), LOAD_INVALID },
+    { "data byte before any status", Concat({ HeaderChunk(1, 1, 192), TrackChunk(WithEnd({ 0x00, 0x3C, 0x40 })) }),
+        LOAD_INVALID },
     { "clock past the last one",
         Concat({ HeaderChunk(1, 1, 192),
-            TrackChunk(WithEnd({ 0x87, 0xFF, 0xFF, 0xFF, 0x7F, 0xB0, 1, 1, 0x87, 0xFF, 0xFF, 0xFF, 0x7F, 0xB0, 1, 2 })) }),
+            TrackChunk(
+                WithEnd({ 0x87, 0xFF, 0xFF, 0xFF, 0x7F, 0xB0, 1, 1, 0x87, 0xFF, 0xFF, 0xFF, 0x7F, 0xB0, 1, 2 })) }),
         LOAD_INVALID },
     { "RIFF without RMID", Bytes { 'R', 'I', 'F', 'F', 12, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ' },
         LOAD_INVALID },
@@ -195,21 +199,54 @@ TEST_F(BadInputTest, EveryCutOfAGoodFileEndsWithAResult)
     }
 }
 
-// As the fuzzer checks them: a file that is read is written in own mode and read again.
-TEST_F(BadInputTest, FilesThatOnceCrashedTheFuzzerAreReadSafely)
-{
-    const std::filesystem::path folder = std::filesystem::path(SONGFILE_FIXTURE_DIR) / "fuzz-crashes";
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() != ".hex")
-            continue;
-        const uint8_t result = LoadBytes(FixtureBytes("fuzz-crashes/" + entry.path().filename().string()));
-        EXPECT_TRUE(result == LOAD_OK || result == LOAD_FAILED || result == LOAD_INVALID) << entry.path();
+// As the fuzzer checks every file: one that is read holds no event past the song's end, and written
+// as an own song file and read again it plays the same.
+class FuzzCheckTest : public SongFileTest {
+protected:
+    void ExpectSoundLoad(const std::string& fixture)
+    {
+        const uint8_t result = LoadBytes(FixtureBytes(fixture));
+        EXPECT_TRUE(result == LOAD_OK || result == LOAD_FAILED || result == LOAD_INVALID) << fixture;
         if (result != LOAD_OK)
-            continue;
+            return;
+        EXPECT_FALSE(HasEventPastTheEnd(TheSong())) << fixture;
+        const std::vector<PlayedMessage> played = PlayedMessages(TheSong());
         SongWriter writer(TheSong(), kFormatOwn);
-        ASSERT_TRUE(writer.WriteSong()) << entry.path();
-        EXPECT_EQ(LoadBytes(writer.Bytes()), LOAD_OK) << entry.path();
+        ASSERT_TRUE(writer.WriteSong()) << fixture;
+        ASSERT_EQ(LoadBytes(writer.Bytes()), LOAD_OK) << fixture;
+        EXPECT_TRUE(PlayedMessages(TheSong()) == played) << fixture;
     }
+    void ExpectSoundLoads(const std::string& folder)
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SONGFILE_FIXTURE_DIR) / folder)) {
+            if (entry.path().extension() == ".hex")
+                ExpectSoundLoad((std::filesystem::path(folder) / entry.path().filename()).string());
+        }
+    }
+};
+
+TEST_F(FuzzCheckTest, FilesThatOnceCrashedTheFuzzerAreReadSafely)
+{
+    ExpectSoundLoads("fuzz-crashes");
+}
+
+TEST_F(FuzzCheckTest, EveryFixtureThatLoadsPlaysTheSameOnceSavedAndLoadedAgain)
+{
+    ExpectSoundLoads(".");
+}
+
+TEST_F(FuzzCheckTest, OverlappingNotesOfOneNumberPlayTheSameWhicheverNoteOffEndsWhich)
+{
+    // The second note-on's note-off comes first, and read again it ends the first note instead.
+    const Bytes file = Concat({ HeaderChunk(1, 1, 192),
+        TrackChunk({ 0x00, 0x90, 60, 100, 0x0A, 0x90, 60, 90, 0x14, 0x80, 60, 30, 0x46, 0x80, 60, 70, 0x00, 0xFF,
+            0x2F, 0x00 }) });
+    ASSERT_EQ(LoadBytes(file), LOAD_OK);
+    const std::vector<PlayedMessage> played = PlayedMessages(TheSong());
+    SongWriter writer(TheSong(), kFormatOwn);
+    ASSERT_TRUE(writer.WriteSong());
+    ASSERT_EQ(LoadBytes(writer.Bytes()), LOAD_OK);
+    EXPECT_TRUE(PlayedMessages(TheSong()) == played);
 }
 
 } // namespace

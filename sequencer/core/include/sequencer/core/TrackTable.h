@@ -5,9 +5,9 @@
 //
 // Window code only. Indexes outside the table are refused.
 
-#include "sequencer/core/EngineHeapObject.h"
 #include "sequencer/core/Track.h"
 
+#include "engine/EngineHeapObject.h"
 #include "platform/Types.h"
 
 #include <cstdint>
