@@ -1,5 +1,6 @@
 #include "sequencer/core/MessageBoxes.h"
 
+#include "sequencer/core/DisplayTimer.h"
 #include "sequencer/core/MessageBoxWindow.h"
 #include "sequencer/core/SequencerClient.h"
 #include "sequencer/core/SettingsStore.h"
@@ -21,11 +22,6 @@ namespace {
 MessageBoxState* g_currentBox = nullptr;
 char* g_outOfMemoryText = nullptr;
 
-// The main window's display timer runs at this period, and slower while a box is up during playback.
-constexpr UINT kDisplayTimer = 7;
-constexpr UINT kDisplayPeriodMs = 50;
-constexpr UINT kDisplayPeriodUnderBoxMs = 1000;
-
 // Texts loaded for a box.
 constexpr int kBoxTextChars = 128;
 constexpr int kFormatChars = 255;
@@ -38,29 +34,6 @@ HINSTANCE ProgramInstance()
     const EngineClient* client = SequencerClient();
     return client ? client->instance : HINSTANCE();
 }
-
-// The display timer of a running transport slows down for the time of a box.
-class DisplayTimerSlowdown {
-public:
-    DisplayTimerSlowdown()
-    {
-        const EngineClient* client = SequencerClient();
-        if (client && client->mainWindow && client->song.transport.Runs()) {
-            m_window = client->mainWindow;
-            SetTimer(m_window, kDisplayTimer, kDisplayPeriodUnderBoxMs, nullptr);
-        }
-    }
-    ~DisplayTimerSlowdown()
-    {
-        if (m_window)
-            SetTimer(m_window, kDisplayTimer, kDisplayPeriodMs, nullptr);
-    }
-    DisplayTimerSlowdown(const DisplayTimerSlowdown&) = delete;
-    DisplayTimerSlowdown& operator=(const DisplayTimerSlowdown&) = delete;
-
-private:
-    HWND m_window;
-};
 
 // When the window with the focus also holds the mouse capture, the box takes the mouse for its time:
 // the cursor is freed and the capture released, and both come back afterwards with the focus.
