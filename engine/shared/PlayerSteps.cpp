@@ -118,6 +118,11 @@ void InsertPending(TrackPlayState& state, int16_t slot)
 {
     const uint32_t due = state.slots[slot].due;
     int16_t at = state.head;
+    if (at < 0) {
+        state.slots[slot].next = -1;
+        state.head = slot;
+        return;
+    }
     while (state.slots[at].next >= 0 && state.slots[state.slots[at].next].due <= due)
         at = state.slots[at].next;
     state.slots[slot].next = state.slots[at].next;

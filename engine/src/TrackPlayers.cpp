@@ -72,6 +72,8 @@ extern "C" void EngTrackStart(uint16_t track)
 
 extern "C" void EngPendingInsert(TrackPlayState* state, PendingNoteOff*, int16_t* slotIndex)
 {
+    if (!state || !slotIndex || *slotIndex < 0 || *slotIndex >= static_cast<int16_t>(kPendingSlots))
+        return;
     InsertPending(*state, *slotIndex);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/EngineClient.h"
 #include "platform/AllocationFaults.h"
 
+#include <cstring>
 #include <set>
 
 namespace {
@@ -146,12 +147,21 @@ TEST_F(EngineLibraryTest, TheHeapServesShortAndLongSizesAndGivesNullOnFailure)
     EXPECT_EQ(EngAllocLong(100000), nullptr);
 }
 
-TEST_F(EngineLibraryTest, TheCallbackEntriesReturnAtOnceUntilPlaybackAndInputExist)
+// Without a song the tick counts no time and without output ports the input echoes nothing; the
+// input's message is still stamped, at a time that is not 0.
+TEST_F(EngineLibraryTest, WithoutASongOrPortsTheCallbackEntriesOnlyStampTheInput)
 {
+    m_desktop.Advance(250);
+    EngShared().engClock.lastTimeMs = 100;
+    EngShared().engClock.usPerClock = 2604;
+    const ClockState before = EngShared().engClock;
     EngTimerCallback(1, 0, 0, 0, 0);
     EngMidiInCallback(HDRVR(1), 0x3C3, 0, 0x00403C90, 0);
+    EXPECT_EQ(std::memcmp(&EngShared().engClock, &before, sizeof before), 0) << "no time counted";
     EXPECT_EQ(EngShared().engInCallback, 0);
-    EXPECT_EQ(EngShared().engLastInTime, 0u);
+    EXPECT_EQ(EngShared().engLastInTime, GetTickCount());
+    EXPECT_NE(EngShared().engLastInTime, 0u);
+    EXPECT_EQ(EngShared().engLastOutTime, 0u) << "nothing echoed";
 }
 
 TEST_F(EngineLibraryTest, AnInputHandleIsFoundByItsPosition)

@@ -48,8 +48,9 @@ TEST_F(DialogTest, TheControlsAreMadeInTemplateOrderWithTheirClasses)
     std::vector<std::string> made;
     for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
         made.push_back(std::to_string(GetDlgCtrlID(h)) + " " + ClassOf(h));
-    EXPECT_THAT(made, ElementsAre("101 STATIC", "102 EDIT", "110 STATIC", "103 BUTTON", "104 BUTTON", "105 BUTTON",
-                          "106 BUTTON", "107 LISTBOX", "108 COMBOBOX", "109 SCROLLBAR", "111 EDIT", "1 BUTTON", "2 BUTTON"));
+    EXPECT_THAT(made,
+        ElementsAre("101 STATIC", "102 EDIT", "110 STATIC", "103 BUTTON", "104 BUTTON", "105 BUTTON", "106 BUTTON",
+            "107 LISTBOX", "108 COMBOBOX", "109 SCROLLBAR", "111 EDIT", "1 BUTTON", "2 BUTTON"));
     char caption[32] {};
     GetWindowText(dialog, caption, sizeof caption);
     EXPECT_STREQ(caption, "Every Control");
@@ -111,7 +112,8 @@ TEST_F(DialogTest, InitDialogAnsweringFalseLeavesTheFocusWhereTheProcedurePutIt)
 TEST_F(DialogTest, TabStopsFollowTheTemplateAndWrapRound)
 {
     HWND dialog = Create("EVERYCONTROL");
-    const int order[] = { IDC_NAME, IDC_NORMAL, IDC_SHUFFLE, IDC_LIST, IDC_COMBO, IDC_SCROLL, IDC_NOTES, IDOK, IDCANCEL, IDC_NAME };
+    const int order[]
+        = { IDC_NAME, IDC_NORMAL, IDC_SHUFFLE, IDC_LIST, IDC_COMBO, IDC_SCROLL, IDC_NOTES, IDOK, IDCANCEL, IDC_NAME };
     std::vector<int> forward { IDC_NAME };
     for (HWND h = GetDlgItem(dialog, IDC_NAME); forward.size() < std::size(order);) {
         h = GetNextDlgTabItem(dialog, h, FALSE);
@@ -391,6 +393,13 @@ TEST_F(DialogTest, EndDialogInsideInitDialogEndsAtOnce)
         return std::nullopt;
     });
     EXPECT_EQ(DialogBoxParam(m_module, "EMPTY", HWND(), &DialogRecorder::Proc, 9), 5);
+}
+
+TEST_F(DialogTest, AModalDialogWithNothingToDoFailsTheTestAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(DialogBoxParam(m_module, "EMPTY", HWND(), &DialogRecorder::Proc, 0),
+        "modal loop of dialog .* waits on virtual time with nothing left to do");
 }
 
 TEST_F(DialogTest, AnOwnerDestroyedFromTheDialogEndsTheLoop)

@@ -122,7 +122,7 @@ int Run(const Command& command)
             return Fail(std::string(command.paths[1]) + ": the file could not be written");
         return 0;
     }
-    const SongSummary summary = Summarize(host.TheSong());
+    const SongSummary summary = Summarize(host.TheSong(), command.verb != "info");
     const std::string text = command.verb == "info" ? FormatInfo(summary) : FormatNotes(summary);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;

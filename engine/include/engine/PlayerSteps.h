@@ -30,7 +30,8 @@ void LoadFollowingEvent(TrackPlayState& state);
 // Steps on to the following event and prepares it, its note-off scheduled.
 void LoadNextEvent(TrackPlayState& state);
 
-// Links a filled slot into the due-ordered chain behind the head, after those due at the same clock.
+// Links a filled slot into the due-ordered chain behind the head, after those due at the same clock;
+// into an empty chain as its head.
 void InsertPending(TrackPlayState& state, int16_t slot);
 // Unlinks the earliest note-off into the message and due time and frees its slot. False when
 // nothing is pending.

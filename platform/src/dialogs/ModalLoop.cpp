@@ -2,22 +2,44 @@
 
 #include "dialogs/DialogKeyboard.h"
 #include "dialogs/DialogState.h"
+#include "kernel/Desktop.h"
+#include "kernel/Task.h"
 #include "platform/Dialogs.h"
 #include "platform/Hooks.h"
 #include "platform/Painting.h"
 #include "platform/Windows.h"
 
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform::dialogs {
 
 namespace {
 
-HWND TopLevelOf(HWND hwnd)
-{
-    while (hwnd && (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD))
-        hwnd = GetParent(hwnd);
-    return hwnd;
-}
+    HWND TopLevelOf(HWND hwnd)
+    {
+        while (hwnd && (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD))
+            hwnd = GetParent(hwnd);
+        return hwnd;
+    }
+
+    // A test whose dialog has nothing left to do would wait for the test run's time-out: it fails at once,
+    // saying which dialog waits.
+    void FailIfNothingCanEnd(HWND dialog)
+    {
+        const Task* self = CurrentTask();
+        MSG msg;
+        if (!self || !Desktop::Running().WaitWouldHang(*self)
+            || PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE | PM_NOYIELD))
+            return;
+        char caption[128] = "";
+        GetWindowText(dialog, caption, sizeof caption);
+        std::fprintf(stderr,
+            "desktop watchdog: the modal loop of dialog \"%s\" waits on virtual time with nothing left to do; "
+            "script its answer before showing it\n",
+            caption);
+        std::abort();
+    }
 
 } // namespace
 
@@ -46,7 +68,10 @@ ModalLoop::ModalLoop(HWND owner)
     }
 }
 
-ModalLoop::~ModalLoop() { EnableOwner(); }
+ModalLoop::~ModalLoop()
+{
+    EnableOwner();
+}
 
 void ModalLoop::EnableOwner()
 {
@@ -85,6 +110,7 @@ int ModalLoop::Run(HWND dialog, int filterCode, const std::function<void()>& fir
             if (running.ended || !IsWindow(dialog))
                 break;
         }
+        FailIfNothingCanEnd(dialog);
         if (!GetMessage(&msg, HWND(), 0, 0)) {
             PostQuitMessage(msg.wParam);
             break;

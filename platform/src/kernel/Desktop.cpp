@@ -12,48 +12,61 @@ namespace platform {
 
 namespace {
 
-Desktop* g_desktop = nullptr;
-thread_local Task* t_task = nullptr;
-thread_local int t_interruptDepth = 0;
-thread_local uint64_t t_interruptDueMs = 0;
+    Desktop* g_desktop = nullptr;
+    thread_local Task* t_task = nullptr;
+    thread_local int t_interruptDepth = 0;
+    thread_local uint64_t t_interruptDueMs = 0;
 
-// A loop that hands the CPU round this often without time or anything else moving on is spinning.
-constexpr unsigned kSpinLimit = 2'000'000;
+    // A loop that hands the CPU round this often without time or anything else moving on is spinning.
+    constexpr unsigned kSpinLimit = 2'000'000;
 
-std::filesystem::path DefaultModuleDir()
-{
-    if (const char* env = std::getenv("QOR_MODULE_DIR"); env && *env)
-        return env;
-    Dl_info info {};
-    if (dladdr(reinterpret_cast<void*>(&DefaultModuleDir), &info) && info.dli_fname) {
-        auto beside = std::filesystem::path(info.dli_fname).parent_path() / "modules";
-        if (std::filesystem::is_directory(beside))
-            return beside;
-    }
-    return QOR_DEFAULT_MODULE_DIR;
-}
-
-struct InterruptScope {
-    explicit InterruptScope(uint64_t dueMs) : m_outerDueMs(t_interruptDueMs)
+    std::filesystem::path DefaultModuleDir()
     {
-        ++t_interruptDepth;
-        t_interruptDueMs = dueMs;
+        if (const char* env = std::getenv("QOR_MODULE_DIR"); env && *env)
+            return env;
+        Dl_info info {};
+        if (dladdr(reinterpret_cast<void*>(&DefaultModuleDir), &info) && info.dli_fname) {
+            auto beside = std::filesystem::path(info.dli_fname).parent_path() / "modules";
+            if (std::filesystem::is_directory(beside))
+                return beside;
+        }
+        return QOR_DEFAULT_MODULE_DIR;
     }
-    ~InterruptScope()
-    {
-        --t_interruptDepth;
-        t_interruptDueMs = m_outerDueMs;
-    }
-    uint64_t m_outerDueMs;
-};
+
+    struct InterruptScope {
+        explicit InterruptScope(uint64_t dueMs)
+            : m_outerDueMs(t_interruptDueMs)
+        {
+            ++t_interruptDepth;
+            t_interruptDueMs = dueMs;
+        }
+        ~InterruptScope()
+        {
+            --t_interruptDepth;
+            t_interruptDueMs = m_outerDueMs;
+        }
+        uint64_t m_outerDueMs;
+    };
 
 } // namespace
 
-Task* CurrentTask() { return t_task; }
-bool InInterrupt() { return t_interruptDepth > 0; }
-uint64_t InterruptDueMs() { return t_interruptDueMs; }
+Task* CurrentTask()
+{
+    return t_task;
+}
+bool InInterrupt()
+{
+    return t_interruptDepth > 0;
+}
+uint64_t InterruptDueMs()
+{
+    return t_interruptDueMs;
+}
 
-Desktop* Desktop::Current() { return g_desktop; }
+Desktop* Desktop::Current()
+{
+    return g_desktop;
+}
 
 Desktop& Desktop::Running()
 {
@@ -268,6 +281,11 @@ void Desktop::NoteIdle(Task& self)
     for (Task* watcher : self.idleWatchers)
         m_scheduler.Wake(watcher->GetRunner(), Scheduler::Priority::First);
     self.idleWatchers.clear();
+}
+
+bool Desktop::WaitWouldHang(const Task& self) const
+{
+    return m_timeline.IsVirtual() && !self.instance && self.incomingSends.empty() && !m_scheduler.AnyoneReady();
 }
 
 void Desktop::Wake(Task& task)

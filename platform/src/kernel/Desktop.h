@@ -65,6 +65,10 @@ public:
     bool ProcessIncomingSends(Task& self);
     // The task reached an idle wait: whoever waits for that goes on.
     void NoteIdle(Task& self);
+    // On virtual time, the joined thread that moves the time (the test) can wait for nothing: it
+    // alone advances the clock, so when it is about to wait with its queue empty, nothing sent to it
+    // and no other task ready to run, the wait would never end.
+    [[nodiscard]] bool WaitWouldHang(const Task& self) const;
     void Wake(Task& task);
 
     // Schedules `action` at `dueMs` on the clock, run at interrupt time holding the baton.

@@ -111,4 +111,23 @@ TEST_F(TrackPlayStateTest, NullListIsExhaustedAtOnce)
     EXPECT_LT(m_state->head, 0);
 }
 
+// The exported insert, as the engine's callers reach it, into an empty chain and then behind it.
+TEST_F(TrackPlayStateTest, TheExportedPendingInsertStartsAnEmptyChain)
+{
+    m_state = TrackPlayState::Create();
+    ASSERT_NE(m_state, nullptr);
+    for (int16_t slot : { int16_t { 3 }, int16_t { 7 } }) {
+        m_state->slots[slot] = PendingNoteOff { 64, static_cast<uint32_t>(100 + slot), 60, 0x80, 0, -1 };
+        EngPendingInsert(m_state, &m_state->slots[slot], &slot);
+    }
+    int16_t outside = kPendingSlots;
+    EngPendingInsert(m_state, nullptr, &outside); // refused, not followed
+    std::vector<uint32_t> dues;
+    uint32_t due = 0;
+    uint8_t message[4] = {};
+    while (EngPendingPop(m_state, &due, message) == 0)
+        dues.push_back(due);
+    EXPECT_EQ(dues, (std::vector<uint32_t> { 103, 107 }));
+}
+
 } // namespace

@@ -112,12 +112,8 @@ SongLoad SongHost::Load(BufReader& reader, uint16_t ppq)
     case ContainerKind::Midi:
         break;
     }
-    const uint8_t container = load.format;
     NewSong(ppq);
     load.result = LoadSongFile(reader, TheSong(), load.format);
-    // Own records inside a RIFF file do not make it an own song file.
-    if (container == kFormatRiff)
-        load.format = kFormatRiff;
     if (load.result != LOAD_OK) {
         load.reason = load.result == LOAD_INVALID ? "the file contains invalid data"
                                                   : "the song could not be built (memory, or too many notes held)";

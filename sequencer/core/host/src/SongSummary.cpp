@@ -16,7 +16,7 @@
 
 namespace {
 
-void CollectTrack(SongSummary& summary, int16_t index, EventList& list)
+void CollectTrack(SongSummary& summary, int16_t index, EventList& list, bool listNotes)
 {
     EventCursor cursor;
     if (EngCursorAttach(&cursor, &list, kLockShared) != 0)
@@ -25,7 +25,9 @@ void CollectTrack(SongSummary& summary, int16_t index, EventList& list)
     while (!OnEndMarker(cursor)) {
         const Event& event = *cursor.current;
         ++summary.events;
-        if ((event.status & 0xF0u) == 0x90u) {
+        const bool note = (event.status & 0xF0u) == 0x90u;
+        summary.noteCount += note ? 1 : 0;
+        if (note && listNotes) {
             summary.notes.push_back(SummaryNote { index, static_cast<uint8_t>(event.status & 0x0Fu), event.data1,
                 event.data2, CursorClock(cursor), event.extra });
         }
@@ -37,7 +39,7 @@ void CollectTrack(SongSummary& summary, int16_t index, EventList& list)
 
 } // namespace
 
-SongSummary Summarize(Song& song)
+SongSummary Summarize(Song& song, bool listNotes)
 {
     SongSummary summary;
     summary.ppq = song.ppq;
@@ -50,13 +52,14 @@ SongSummary Summarize(Song& song)
                 continue;
             ++summary.tracks;
             if (track->events)
-                CollectTrack(summary, i, *track->events);
+                CollectTrack(summary, i, *track->events, listNotes);
         }
     }
-    std::stable_sort(summary.notes.begin(), summary.notes.end(), [](const SummaryNote& a, const SummaryNote& b) {
-        return std::tie(a.start, a.track, a.note, a.channel, a.velocity, a.duration)
-            < std::tie(b.start, b.track, b.note, b.channel, b.velocity, b.duration);
-    });
+    if (listNotes)
+        std::stable_sort(summary.notes.begin(), summary.notes.end(), [](const SummaryNote& a, const SummaryNote& b) {
+            return std::tie(a.start, a.track, a.note, a.channel, a.velocity, a.duration)
+                < std::tie(b.start, b.track, b.note, b.channel, b.velocity, b.duration);
+        });
     if (const TempoMap* map = song.tempoMap) {
         for (uint16_t i = 0; i + 1 < map->count; ++i)
             summary.tempos.push_back(SummaryTempo { map->entries[i].clock, map->entries[i].tempo });
@@ -72,7 +75,7 @@ std::string FormatInfo(const SongSummary& summary)
     out << "ppq: " << summary.ppq << '\n'
         << "tracks: " << summary.tracks << '\n'
         << "events: " << summary.events << '\n'
-        << "notes: " << summary.notes.size() << '\n'
+        << "notes: " << summary.noteCount << '\n'
         << "length: " << summary.length << '\n'
         << "tempos: " << summary.tempos.size() << '\n'
         << "meters: " << summary.meters << '\n'

@@ -23,30 +23,40 @@ bool ReadLittleEndian32(BufReader& reader, uint32_t& value)
     return true;
 }
 
-// Walks the RIFF chunks up to the RMID form; the form type is found as a chunk id, and the "data"
-// tag standing in its size is passed over with the data chunk's size, which is never checked.
-// Sizes are unsigned and a chunk that runs past the end of the file ends the walk, so no size can
-// send the walk backwards or keep it going.
+// Skips a chunk's data with its pad byte; false when it runs past the end of the file.
+bool SkipChunk(BufReader& reader, uint32_t size)
+{
+    const uint64_t padded = static_cast<uint64_t>(size) + (size & 1u);
+    return padded <= reader.Remaining() && reader.Skip(static_cast<uint32_t>(padded));
+}
+
+// Walks the RIFF chunks up to the RMID form, the form type being found as a chunk id, then the chunks
+// after it (a LIST chunk, say) up to the "data" chunk, whose size is never checked. Sizes are unsigned
+// and a chunk that runs past the end of the file ends the walk, so no size can send the walk backwards
+// or keep it going.
 bool EnterRiffMidi(BufReader& reader)
 {
     uint32_t riffSize = 0;
     if (!ReadLittleEndian32(reader, riffSize))
         return false;
     uint64_t count = 0;
-    while (count <= riffSize) {
+    bool inForm = false;
+    while (inForm || count <= riffSize) {
         char id[kTagBytes] = {};
-        uint32_t value = 0;
-        if (reader.Read(id, kTagBytes) != kTagBytes || !ReadLittleEndian32(reader, value))
+        if (reader.Read(id, kTagBytes) != kTagBytes)
             return false;
-        count += 2 * kTagBytes;
-        if (TagIs(id, "RMID"))
-            return reader.Skip(kTagBytes);
-        const uint64_t padded = static_cast<uint64_t>(value) + (value & 1u);
-        if (padded > reader.Remaining())
+        if (!inForm && TagIs(id, "RMID")) {
+            inForm = true;
+            continue;
+        }
+        uint32_t size = 0;
+        if (!ReadLittleEndian32(reader, size))
             return false;
-        if (!reader.Skip(static_cast<uint32_t>(padded)))
+        if (inForm && TagIs(id, "data"))
+            return true;
+        if (!SkipChunk(reader, size))
             return false;
-        count += padded;
+        count += 2 * kTagBytes + static_cast<uint64_t>(size) + (size & 1u);
     }
     return false;
 }

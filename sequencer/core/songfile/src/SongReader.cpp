@@ -447,13 +447,13 @@ uint16_t SongReader::ApplyOwnRecord(uint16_t subtype, uint16_t value)
         return m_tracks.SetSolo(static_cast<int16_t>(m_track), byte != 0, false, true) ? READ_OK : READ_FAILED;
     case OWN_TEMPO_OFFSET:
         SetTempoOffset(static_cast<int8_t>(byte));
-        m_documentFormat = kFormatOwn;
+        MarkOwnSongFile();
         if (m_ownVersion == 0)
             m_ownVersion = 1;
         return READ_OK;
     case OWN_VERSION:
         m_ownVersion = byte;
-        m_documentFormat = kFormatOwn;
+        MarkOwnSongFile();
         return READ_OK;
     case OWN_PROGRAM:
     case OWN_VOLUME:
@@ -470,6 +470,12 @@ uint16_t SongReader::ApplyOwnRecord(uint16_t subtype, uint16_t value)
     default:
         return READ_OK; // known records the program does not use, and unknown ones
     }
+}
+
+void SongReader::MarkOwnSongFile()
+{
+    if (m_documentFormat != kFormatRiff)
+        m_documentFormat = kFormatOwn;
 }
 
 void SongReader::SetTempoOffset(int8_t beatsPerMinute)

@@ -179,31 +179,47 @@ bool SongWriter::WriteEvents(EventList& list, const Track* track)
     state->channel = track ? track->channel : kKeepChannel;
     state->port = track ? track->port : 0;
     state->Attach(&list, 0);
-    engine::ScheduleNoteOff(*state);
     uint32_t lastClock = 0;
+    ScheduleNoteOffWithRoom(*state, lastClock);
     for (;;) {
         const uint32_t next = state->next.time;
         const bool noteOffFirst = state->head >= 0 && next >= state->slots[state->head].due;
         if (noteOffFirst) {
-            // A note-off goes before an event of the same clock; a note that would end past the last
-            // clock a file may hold ends on it.
-            uint32_t due = 0;
-            PlayerMessage noteOff;
-            engine::PopPending(*state, due, noteOff);
-            due = std::min(due, kLastSongClock);
-            const uint8_t message[] = { noteOff.status, noteOff.data1, noteOff.data2 };
-            PutChannelEvent(due - lastClock, message);
-            lastClock = due;
+            // A note-off goes before an event of the same clock.
+            WriteFirstNoteOff(*state, lastClock, state->slots[state->head].due);
         } else if (next == engine::kTrackExhausted) {
             break;
         } else {
             WriteEvent(next - lastClock, state->next);
             lastClock = next;
-            engine::LoadNextEvent(*state);
+            engine::LoadFollowingEvent(*state);
+            ScheduleNoteOffWithRoom(*state, lastClock);
         }
     }
     delete state;
     return true;
+}
+
+void SongWriter::ScheduleNoteOffWithRoom(TrackPlayState& state, uint32_t& lastClock)
+{
+    // With every slot taken, the note due first ends as the new one starts: a dropped note-off would
+    // leave more notes held than a reader takes.
+    const bool noteOn = (state.next.status & 0xF0u) == 0x90u && state.next.time != engine::kTrackExhausted;
+    if (noteOn && state.stackCount == 0 && state.head >= 0)
+        WriteFirstNoteOff(state, lastClock, state.next.time);
+    engine::ScheduleNoteOff(state);
+}
+
+void SongWriter::WriteFirstNoteOff(TrackPlayState& state, uint32_t& lastClock, uint32_t clock)
+{
+    uint32_t due = 0;
+    PlayerMessage noteOff;
+    engine::PopPending(state, due, noteOff);
+    // A note that would end past the last clock a file may hold ends on it.
+    clock = std::min(clock, kLastSongClock);
+    const uint8_t message[] = { noteOff.status, noteOff.data1, noteOff.data2 };
+    PutChannelEvent(clock - lastClock, message);
+    lastClock = clock;
 }
 
 void SongWriter::WriteEvent(uint32_t delta, const TimedEvent& event)

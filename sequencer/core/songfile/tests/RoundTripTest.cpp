@@ -65,12 +65,12 @@ protected:
     {
         const Bytes first = SaveBytes(saveFormat);
         ASSERT_EQ(LoadBytes(first), LOAD_OK);
-        const SongSummary read = Summarize(TheSong());
+        const SongSummary read = Summarize(TheSong(), true);
         const Bytes second = SaveBytes(saveFormat);
         EXPECT_EQ(first, second);
         ASSERT_EQ(LoadBytes(second), LOAD_OK);
-        EXPECT_EQ(Summarize(TheSong()).notes, read.notes);
-        EXPECT_EQ(Summarize(TheSong()).tempos, read.tempos);
+        EXPECT_EQ(Summarize(TheSong(), true).notes, read.notes);
+        EXPECT_EQ(Summarize(TheSong(), true).tempos, read.tempos);
     }
 };
 
@@ -89,9 +89,9 @@ TEST_F(RoundTripTest, RiffFileIsWrittenAgainTheSame)
 TEST_F(RoundTripTest, OwnFileKeepsEveryNoteAsStored)
 {
     BuildSong();
-    const SongSummary before = Summarize(TheSong());
+    const SongSummary before = Summarize(TheSong(), true);
     ExpectStable(kFormatOwn);
-    const SongSummary after = Summarize(TheSong());
+    const SongSummary after = Summarize(TheSong(), true);
     EXPECT_EQ(after.notes, before.notes);
     EXPECT_EQ(after.tempos, before.tempos);
     EXPECT_EQ(TheSong().tempoOffset->BeatsPerMinute(), -20);
@@ -101,9 +101,9 @@ TEST_F(RoundTripTest, OwnFileKeepsEveryNoteAsStored)
 TEST_F(RoundTripTest, StandardFileBakesTransposeAndOffset)
 {
     BuildSong();
-    const SongSummary before = Summarize(TheSong());
+    const SongSummary before = Summarize(TheSong(), true);
     ASSERT_EQ(LoadBytes(SaveBytes(kFormatStandard)), LOAD_OK);
-    const SongSummary after = Summarize(TheSong());
+    const SongSummary after = Summarize(TheSong(), true);
     ASSERT_EQ(after.notes.size(), before.notes.size());
     for (size_t i = 0; i < before.notes.size(); ++i) {
         const SummaryNote& note = before.notes[i];

@@ -26,6 +26,21 @@ protected:
 constexpr uint8_t kOn = 0x90;
 constexpr uint8_t kOff = 0x80;
 
+TEST_F(SongReaderTest, ARiffFileWithOwnRecordsStaysARiffFile)
+{
+    const Bytes smf = FixtureBytes("every-own-record.hex");
+    const auto size = static_cast<uint32_t>(smf.size());
+    const auto le = [](uint32_t value) {
+        return Bytes { static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
+            static_cast<uint8_t>(value >> 24) };
+    };
+    const Bytes riff = Concat({ Bytes { 'R', 'I', 'F', 'F' }, le(size + 12),
+        Bytes { 'R', 'M', 'I', 'D', 'd', 'a', 't', 'a' }, le(size), smf });
+    ASSERT_EQ(LoadBytes(riff), LOAD_OK);
+    EXPECT_EQ(m_format, kFormatRiff);
+    EXPECT_EQ(TheSong().tempoOffset->BeatsPerMinute(), -5) << "the own records are read all the same";
+}
+
 TEST_F(SongReaderTest, DivisionAbovePpqCarriesTheRemainderFromEventToEvent)
 {
     ASSERT_EQ(LoadBytes(FixtureBytes("rescale-480.hex")), LOAD_OK);

@@ -192,17 +192,27 @@ TEST_F(SongWriterTest, EveryChunkLengthCoversItsBytesUpToTheEndOfTrack)
     EXPECT_EQ(chunks, 5) << "own mode writes the muted track";
 }
 
-TEST_F(SongWriterTest, MoreSoundingNotesThanSlotsLoseOnlyTheirNoteOffs)
+// More notes sound at once than the writer's table of note-offs holds: the note due first ends
+// early, so the file never holds more notes than a reader takes, and it loads again.
+TEST_F(SongWriterTest, MoreSoundingNotesThanSlotsEndTheFirstDueEarly)
 {
-    Track& track = AddTrack(0);
-    track.channel = 0;
     std::vector<TimedEvent> notes;
     for (uint32_t i = 0; i < 300; ++i)
-        notes.push_back(Note(i, 0x90, static_cast<uint8_t>(i % 128), 100, 1000));
-    SetEvents(track, notes);
-    const Bytes file = SaveBytes(kFormatStandard);
-    const size_t noteOffs = static_cast<size_t>(std::count(file.begin(), file.end(), uint8_t { 0x80 }));
-    EXPECT_EQ(noteOffs, 254u) << "slots 0 to 253 hold note-offs";
+        notes.push_back(Note(i, 0x90, static_cast<uint8_t>(i % 128), 100, i == 0 ? 0 : 1000));
+    for (uint8_t format : { kFormatStandard, kFormatOwn }) {
+        NewSong();
+        Track& track = AddTrack(0);
+        track.channel = 0;
+        SetEvents(track, notes);
+        const Bytes file = SaveBytes(format);
+        ASSERT_EQ(LoadBytes(file), LOAD_OK) << "format " << int { format };
+        const std::vector<StoredEvent> loaded = TrackEvents(0);
+        ASSERT_EQ(loaded.size(), notes.size());
+        for (size_t i = 0; i < notes.size(); ++i) {
+            EXPECT_EQ(loaded[i].clock, notes[i].time);
+            EXPECT_EQ(loaded[i].data1, notes[i].data1);
+        }
+    }
 }
 
 // Saving is all or nothing: a failure leaves the file that was there before.

@@ -276,9 +276,10 @@ uint16_t OpenDevices(uint16_t flags)
     if (!(shared.engDeviceFlags & kDevicesOpen))
         LockEngine(true);
     shared.engDeviceFlags |= DEV_RECONFIG;
-    if ((flags & OD_MIDIIN) && shared.engInHandles)
+    // By the flags, not the tables: an output without the Mapper has no port table but runs the timer.
+    if (flags & OD_MIDIIN)
         CloseMidiIn(shared);
-    if ((flags & OD_MIDIOUT) && shared.engOutPorts)
+    if (flags & OD_MIDIOUT)
         CloseMidiOut(shared);
     uint16_t result = 0;
     if (flags & OD_MIDIOUT)

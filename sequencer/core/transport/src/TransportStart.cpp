@@ -194,10 +194,12 @@ bool MakePlayers(EngineShared& shared, Song& song)
 }
 
 // A player that cannot sound, or whose track is muted, stays idle without its list until an unmute
-// catches it up.
+// catches it up. It has played nothing yet, so that catch-up chases from the song's beginning, as a
+// start would have.
 void Silence(TrackPlayer& player)
 {
     player.state = kPlayerIdle;
+    player.lastDue = 0;
     if (!player.playState)
         return;
     TrackPlayState& state = *player.playState;

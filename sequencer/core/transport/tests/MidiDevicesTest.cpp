@@ -178,6 +178,21 @@ TEST_F(MidiDevicesTest, WithoutTheMapperPlaybackRunsSilently)
     EXPECT_TRUE(SentMessages().empty());
 }
 
+TEST_F(MidiDevicesTest, ReopeningWithoutTheMapperLeavesNoTimerAfterTheClose)
+{
+    m_desktop.Midi().SetDevices({ MidiCapture::DefaultOut() }, std::nullopt, { MidiCapture::DefaultIn() });
+    std::vector<UINT> timers;
+    for (int open = 0; open < 2; ++open) {
+        ASSERT_EQ(OpenDevices(OD_MIDIOUT | OD_MIDIIN | OD_QUIET_OUT), 0);
+        ASSERT_NE(Shared().engTimerId, 0);
+        timers.push_back(Shared().engTimerId);
+    }
+    CloseDevices();
+    for (UINT timer : timers)
+        EXPECT_EQ(timeKillEvent(timer), TIMERR_NOCANDO) << "timer " << timer << " survived the close";
+    EXPECT_EQ(timeEndPeriod(1), TIMERR_NOCANDO) << "a timer period is still begun";
+}
+
 TEST_F(MidiDevicesTest, WithoutOutputDevicesTheStartTellsAndGivesUp)
 {
     m_desktop.Midi().SetDevices({}, MidiCapture::DefaultMapper(), { MidiCapture::DefaultIn() });

@@ -76,6 +76,27 @@ TEST_F(TrackChangeTest, MutingEndsTheSoundingNotesAndUnmutingCatchesUpAndJoinsAt
     EXPECT_EQ(SentMessages(), expected);
 }
 
+TEST_F(TrackChangeTest, UnmutingATrackMutedAtTheStartChasesItFromTheSongsBeginning)
+{
+    AddTrack(0, 0);
+    AddEvent(0, 100, 0xB0, 7, 50); // before the start position
+    AddEvent(0, 200, 0xC0, 3, 0);
+    AddNote(0, 768, 64, 100, 48);
+    SetMuted(0, true);
+    TheSong().transport.clock = 384;
+    StartPlaying();
+    PlayFor(300);
+    ForgetSent();
+    const uint64_t unmutedAt = m_desktop.ElapsedMs();
+    SetMuted(0, false);
+    PlayFor(1000);
+    const std::vector<Sent> sent = SentMessages();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(std::vector<Sent>(sent.begin(), sent.begin() + 2),
+        (std::vector<Sent> { { unmutedAt, 0xC0, 3, 0 }, { unmutedAt, 0xB0, 7, 50 } }));
+    EXPECT_EQ(sent[2].status, 0x90);
+}
+
 TEST_F(TrackChangeTest, AChannelChangeAppliesFromTheNextEventLoadedAndSoundingNotesEndOnTheOldOne)
 {
     AddTrack(0, 0);

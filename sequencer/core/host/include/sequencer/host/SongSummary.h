@@ -32,12 +32,14 @@ struct SongSummary {
     uint32_t length = 0; // clocks, ending on a bar line
     uint32_t meters = 0;
     uint32_t keys = 0;
-    std::vector<SummaryNote> notes; // by start, then track, then note
+    uint32_t noteCount = 0;
+    std::vector<SummaryNote> notes; // by start, then track, then note; only when listed
     std::vector<SummaryTempo> tempos; // the map's entries without its end entry
 };
 
-// Computes the song's length on the way.
-[[nodiscard]] SongSummary Summarize(Song& song);
+// Computes the song's length on the way. The notes are listed, in their order, only when asked for:
+// the counts alone need neither the list nor its sorting.
+[[nodiscard]] SongSummary Summarize(Song& song, bool listNotes);
 
 // "name: value" lines of the counts, after the result and kind lines the caller prints.
 [[nodiscard]] std::string FormatInfo(const SongSummary& summary);

@@ -55,6 +55,9 @@ private:
     [[nodiscard]] uint16_t ReadName(uint8_t type, uint32_t length);
     [[nodiscard]] uint16_t ReadChannelPrefix();
     void SetTempoOffset(int8_t beatsPerMinute);
+    // An own record makes a Standard MIDI File an own song file; a RIFF file stays one, so that a save
+    // keeps its container.
+    void MarkOwnSongFile();
     [[nodiscard]] uint16_t Store(RecordBuffer& buffer, uint8_t status, uint8_t data1, uint8_t data2);
     [[nodiscard]] uint16_t MakeBuffers();
     void FreeBuffers();

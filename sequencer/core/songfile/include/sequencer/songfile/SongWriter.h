@@ -34,6 +34,11 @@ private:
     [[nodiscard]] bool WriteTrack(EventList* list, int32_t index);
     void WriteTrackSetUp(const Track& track, uint16_t index);
     [[nodiscard]] bool WriteEvents(EventList& list, const Track* track);
+    // Schedules the note-off of a note-on about to be written, ending the note due first at its clock
+    // when the table is full.
+    void ScheduleNoteOffWithRoom(TrackPlayState& state, uint32_t& lastClock);
+    // Writes the earliest pending note-off at the clock.
+    void WriteFirstNoteOff(TrackPlayState& state, uint32_t& lastClock, uint32_t clock);
     void WriteEvent(uint32_t delta, const TimedEvent& event);
     void WriteMeta(uint32_t delta, uint8_t type, const uint8_t* data, uint32_t length);
     void WriteText(uint32_t delta, uint8_t type, const char* text);
