@@ -8,10 +8,30 @@ function(qor_program_module name)
 endfunction()
 
 # A library module: a shared object loaded by name through LoadLibrary.
+# PICTURES names a set of tools/pictures whose drawn files the resource script can name.
 function(qor_library_module name)
-  cmake_parse_arguments(ARG "" "RESOURCES" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCES;PICTURES" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${ARG_SOURCES})
+  if(ARG_PICTURES)
+    qor_pictures(${ARG_PICTURES})
+  endif()
+  set(QOR_RESOURCE_PICTURES ${ARG_PICTURES})
   _qor_module_common(${name} "${ARG_RESOURCES}" "${ARG_LIBS}")
+endfunction()
+
+# Draws the pictures of a set (tools/pictures/<set>_pictures.py) into the build's pictures/<set>.
+function(qor_pictures set)
+  set(dir ${CMAKE_BINARY_DIR}/pictures/${set})
+  set(stamp ${dir}/.drawn)
+  if(NOT TARGET pictures_${set})
+    file(GLOB generator CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/pictures/*.py)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pictures/generate.py ${dir} ${set}
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${generator}
+      COMMENT "Drawing the pictures of ${set}")
+    add_custom_target(pictures_${set} DEPENDS ${stamp})
+  endif()
 endfunction()
 
 function(_qor_module_common name resources libs)
@@ -39,11 +59,17 @@ endfunction()
 # Compiles a resource script into the module (an empty table when there is none).
 function(qor_add_resources target script)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  set(pictureArgs "")
+  set(pictureDeps "")
+  if(QOR_RESOURCE_PICTURES)
+    set(pictureArgs -I ${CMAKE_BINARY_DIR}/pictures/${QOR_RESOURCE_PICTURES})
+    set(pictureDeps ${CMAKE_BINARY_DIR}/pictures/${QOR_RESOURCE_PICTURES}/.drawn)
+  endif()
   if(script)
     get_filename_component(abs ${script} ABSOLUTE)
     add_custom_command(OUTPUT ${out}
-      COMMAND rescomp ${abs} -o ${out}
-      DEPENDS rescomp ${abs}
+      COMMAND rescomp ${pictureArgs} ${abs} -o ${out}
+      DEPENDS rescomp ${abs} ${pictureDeps}
       IMPLICIT_DEPENDS CXX ${abs}
       COMMENT "Compiling resources of ${target}")
   else()

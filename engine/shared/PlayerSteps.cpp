@@ -3,49 +3,49 @@
 
 #include "engine/PlayerSteps.h"
 
-#include "sequencer/songfile/TrackPlayState.h"
+#include "engine/TrackPlayState.h"
 
 namespace engine {
 
 namespace {
 
-constexpr int kHighestNote = 127;
-constexpr int kOctave = 12;
-constexpr uint8_t kChannelBits = 0x0F;
+    constexpr int kHighestNote = 127;
+    constexpr int kOctave = 12;
+    constexpr uint8_t kChannelBits = 0x0F;
 
-bool OnLastEndMarker(const EventCursor& cursor)
-{
-    return cursor.current == cursor.block->events + cursor.block->count - 1 && !cursor.block->next;
-}
+    bool OnLastEndMarker(const EventCursor& cursor)
+    {
+        return cursor.current == cursor.block->events + cursor.block->count - 1 && !cursor.block->next;
+    }
 
-// The forward step, passing over the end markers of blocks that are followed by others.
-void StepToNextEvent(EventCursor& cursor)
-{
-    do {
-        if (cursor.current != cursor.block->events + cursor.block->count - 1) {
-            ++cursor.current;
-        } else if (cursor.block->next) {
-            cursor.block = cursor.block->next;
-            cursor.current = cursor.block->events;
-        }
-    } while (cursor.current->status == EK_END && !OnLastEndMarker(cursor));
-}
+    // The forward step, passing over the end markers of blocks that are followed by others.
+    void StepToNextEvent(EventCursor& cursor)
+    {
+        do {
+            if (cursor.current != cursor.block->events + cursor.block->count - 1) {
+                ++cursor.current;
+            } else if (cursor.block->next) {
+                cursor.block = cursor.block->next;
+                cursor.current = cursor.block->events;
+            }
+        } while (cursor.current->status == EK_END && !OnLastEndMarker(cursor));
+    }
 
-int16_t PopFreeSlot(TrackPlayState& state)
-{
-    return state.stackCount == 0 ? int16_t { -1 } : state.freeStack[--state.stackCount];
-}
+    int16_t PopFreeSlot(TrackPlayState& state)
+    {
+        return state.stackCount == 0 ? int16_t { -1 } : state.freeStack[--state.stackCount];
+    }
 
-void PushFreeSlot(TrackPlayState& state, int16_t slot)
-{
-    if (state.stackCount < state.stackCapacity)
-        state.freeStack[state.stackCount++] = slot;
-}
+    void PushFreeSlot(TrackPlayState& state, int16_t slot)
+    {
+        if (state.stackCount < state.stackCapacity)
+            state.freeStack[state.stackCount++] = slot;
+    }
 
-bool IsNoteOn(uint8_t status)
-{
-    return (status & 0xF0u) == 0x90u;
-}
+    bool IsNoteOn(uint8_t status)
+    {
+        return (status & 0xF0u) == 0x90u;
+    }
 
 } // namespace
 

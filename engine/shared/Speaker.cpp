@@ -2,19 +2,19 @@
 
 #include "engine/Speaker.h"
 
+#include "engine/MetronomeConfig.h"
 #include "platform/Ports.h"
-#include "sequencer/core/MetronomeConfig.h"
 
 namespace engine {
 
 namespace {
 
-constexpr unsigned kCounter2Port = 0x42;
-constexpr unsigned kTimerModePort = 0x43;
-constexpr unsigned kSystemPort = 0x61;
-constexpr int kCounter2SquareWave = 0xB6; // counter 2, low then high byte, square wave
-constexpr int kSpeakerGate = 0x03;
-constexpr uint32_t kTimerHz = 1193180;
+    constexpr unsigned kCounter2Port = 0x42;
+    constexpr unsigned kTimerModePort = 0x43;
+    constexpr unsigned kSystemPort = 0x61;
+    constexpr int kCounter2SquareWave = 0xB6; // counter 2, low then high byte, square wave
+    constexpr int kSpeakerGate = 0x03;
+    constexpr uint32_t kTimerHz = 1193180;
 
 } // namespace
 

@@ -8,10 +8,10 @@
 #include "Recording.h"
 #include "Thru.h"
 #include "engine/EngineClient.h"
+#include "engine/MetronomeConfig.h"
+#include "engine/ThruConfig.h"
 #include "platform/Messages.h"
 #include "platform/Multimedia.h"
-#include "sequencer/core/MetronomeConfig.h"
-#include "sequencer/core/ThruConfig.h"
 
 using namespace engine;
 

@@ -9,15 +9,15 @@
 #include "Slots.h"
 #include "engine/ClockTempo.h"
 #include "engine/EngineClient.h"
+#include "engine/MeterCursor.h"
+#include "engine/MetronomeConfig.h"
 #include "engine/MidiSend.h"
 #include "engine/PlayerSteps.h"
+#include "engine/Song.h"
 #include "engine/Speaker.h"
+#include "engine/TempoCursor.h"
+#include "engine/TempoOffset.h"
 #include "platform/Messages.h"
-#include "sequencer/core/MeterCursor.h"
-#include "sequencer/core/MetronomeConfig.h"
-#include "sequencer/core/Song.h"
-#include "sequencer/core/TempoMap.h"
-#include "sequencer/core/TempoOffset.h"
 
 using namespace engine;
 

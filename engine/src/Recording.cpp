@@ -4,7 +4,7 @@
 #include "Recording.h"
 
 #include "EngineApi.h"
-#include "sequencer/songfile/RecordBuffer.h"
+#include "engine/RecordBuffer.h"
 
 using namespace engine;
 

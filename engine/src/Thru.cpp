@@ -2,16 +2,16 @@
 
 #include "engine/MidiSend.h"
 #include "engine/PlayerSteps.h"
-#include "sequencer/core/ThruConfig.h"
+#include "engine/ThruConfig.h"
 
 namespace engine {
 
 namespace {
 
-uint16_t HeldWord(uint8_t noteOffStatus, uint8_t note)
-{
-    return static_cast<uint16_t>(noteOffStatus | note << 8);
-}
+    uint16_t HeldWord(uint8_t noteOffStatus, uint8_t note)
+    {
+        return static_cast<uint16_t>(noteOffStatus | note << 8);
+    }
 
 } // namespace
 

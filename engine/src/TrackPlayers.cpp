@@ -7,8 +7,8 @@
 #include "Slots.h"
 #include "engine/MidiSend.h"
 #include "engine/PlayerSteps.h"
-#include "sequencer/core/Song.h"
-#include "sequencer/songfile/TrackPlayState.h"
+#include "engine/Song.h"
+#include "engine/TrackPlayState.h"
 
 #include <cstring>
 

@@ -3,6 +3,7 @@
 
 #include "EngineTest.h"
 #include "ListProbe.h"
+#include "Slots.h"
 #include "TestList.h"
 
 #include "platform/AllocationFaults.h"
@@ -10,6 +11,7 @@
 
 namespace {
 
+using engine::OnEndMarker;
 using EventStoreTest = EngineTest;
 
 // A write-locked cursor on a fresh list.
@@ -32,7 +34,7 @@ struct Editor {
     std::vector<uint32_t> Ids() const
     {
         std::vector<uint32_t> ids;
-        for (const StoredEvent& event : ReadList(list))
+        for (const ProbedEvent& event : ReadList(list))
             ids.push_back(event.id);
         return ids;
     }

@@ -19,9 +19,9 @@ uint32_t IdOf(const Event& event)
     return event.data1 | (event.data2 << 8) | (event.data3 << 16) | ((event.extra & 0xFFu) << 24);
 }
 
-std::vector<StoredEvent> ReadList(const EventList& list)
+std::vector<ProbedEvent> ReadList(const EventList& list)
 {
-    std::vector<StoredEvent> events;
+    std::vector<ProbedEvent> events;
     for (const EventBlock* block = list.first; block; block = block->next) {
         for (uint16_t i = 0; i + 1 < block->count; ++i)
             events.push_back({ block->base + block->events[i].offset, IdOf(block->events[i]) });
@@ -75,7 +75,7 @@ size_t BlockCount(const EventList& list)
 
 void SkipEndMarkers(EventCursor& cursor)
 {
-    while (OnEndMarker(cursor) && cursor.block->next) {
+    while (cursor.current->status == EK_END && cursor.block->next) {
         cursor.block = cursor.block->next;
         cursor.current = cursor.block->events;
     }

@@ -1,16 +1,14 @@
 #pragma once
 // Looking into an event list the way only a test needs to: its events in order with their times, its
 // block structure checked against every invariant of the store, and a cursor put on the n-th event.
-// The sequencer's own cursor helpers (OnEndMarker, DeleteEventAt) serve the tests as they are.
+// The sequencer core's tests look into the lists they edit with it too.
 
 #include "engine/EventCursor.h"
-#include "sequencer/core/SequencerList.h"
-#include "sequencer/core/TrackEdits.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
-struct StoredEvent {
+struct ProbedEvent {
     uint32_t time;
     uint32_t id; // data1, data2, data3 and the low byte of extra, as the tests number their events
 };
@@ -20,7 +18,7 @@ TimedEvent NumberedEvent(uint32_t id, uint32_t time);
 [[nodiscard]] uint32_t IdOf(const Event& event);
 
 // Every real event of the list, in list order.
-[[nodiscard]] std::vector<StoredEvent> ReadList(const EventList& list);
+[[nodiscard]] std::vector<ProbedEvent> ReadList(const EventList& list);
 [[nodiscard]] size_t BlockCount(const EventList& list);
 
 // The block chain's links, the end markers and their offsets, at most 63 events a block within the

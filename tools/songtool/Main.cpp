@@ -5,8 +5,8 @@
 // The song is read at N clocks per quarter note (192 unless told). Exit status 0 when the file was
 // read (and written), 1 otherwise, with the reason on standard error.
 
-#include "SongHost.h"
-#include "SongSummary.h"
+#include "sequencer/host/SongHost.h"
+#include "sequencer/host/SongSummary.h"
 
 #include "sequencer/songfile/SongFile.h"
 

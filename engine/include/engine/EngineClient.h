@@ -3,8 +3,8 @@
 // reaches the main window, the target of every message it sends, and the song with its transport
 // flags, ppq, metronome and thru configuration and tempo offset.
 
+#include "engine/Song.h"
 #include "platform/Types.h"
-#include "sequencer/core/Song.h"
 
 struct EngineClient {
     HWND mainWindow;

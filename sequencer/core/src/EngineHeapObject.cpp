@@ -1,4 +1,4 @@
-#include "sequencer/core/EngineHeapObject.h"
+#include "engine/EngineHeapObject.h"
 
 #include "sequencer/core/EngineHeap.h"
 

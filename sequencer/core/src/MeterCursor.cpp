@@ -1,10 +1,10 @@
-#include "sequencer/core/MeterCursor.h"
+#include "sequencer/core/SongPosition.h"
 
 #include "sequencer/core/MeterList.h"
 #include "sequencer/core/SequencerList.h"
-#include "sequencer/core/Song.h"
 
 #include "engine/EngineImports.h"
+#include "engine/Song.h"
 
 namespace {
 

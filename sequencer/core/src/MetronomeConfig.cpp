@@ -1,7 +1,8 @@
-#include "sequencer/core/MetronomeConfig.h"
+#include "engine/MetronomeConfig.h"
 
 #include "sequencer/core/SettingsStore.h"
-#include "sequencer/core/ThruConfig.h"
+
+#include "engine/ThruConfig.h"
 
 namespace {
 

@@ -1,18 +1,19 @@
-#include "sequencer/core/Song.h"
+#include "engine/Song.h"
 
 #include "sequencer/core/KeyList.h"
 #include "sequencer/core/MessageBoxes.h"
-#include "sequencer/core/MeterCursor.h"
 #include "sequencer/core/MeterList.h"
-#include "sequencer/core/MetronomeConfig.h"
 #include "sequencer/core/SequencerClient.h"
 #include "sequencer/core/SettingsStore.h"
-#include "sequencer/core/SongDefaults.h"
+#include "sequencer/core/SongPosition.h"
 #include "sequencer/core/TempoMap.h"
-#include "sequencer/core/TempoOffset.h"
-#include "sequencer/core/ThruConfig.h"
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"
+
+#include "engine/MetronomeConfig.h"
+#include "engine/SongDefaults.h"
+#include "engine/TempoOffset.h"
+#include "engine/ThruConfig.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "sequencer/core/TempoOffset.h"
+#include "engine/TempoOffset.h"
 
-#include "sequencer/core/Arithmetic32.h"
+#include "engine/Arithmetic32.h"
 
 namespace {
 

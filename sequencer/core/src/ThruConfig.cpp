@@ -1,4 +1,4 @@
-#include "sequencer/core/ThruConfig.h"
+#include "engine/ThruConfig.h"
 
 #include "sequencer/core/EngineHeap.h"
 #include "sequencer/core/MessageBoxes.h"

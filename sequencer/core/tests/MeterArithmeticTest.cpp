@@ -1,4 +1,4 @@
-#include "sequencer/core/MeterArithmetic.h"
+#include "engine/MeterArithmetic.h"
 
 #include <gtest/gtest.h>
 

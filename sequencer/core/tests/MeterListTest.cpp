@@ -1,9 +1,9 @@
 #include "CoreTest.h"
 
 #include "sequencer/core/KeyList.h"
-#include "sequencer/core/MeterCursor.h"
 #include "sequencer/core/MeterList.h"
 #include "sequencer/core/SequencerList.h"
+#include "sequencer/core/SongPosition.h"
 
 #include "platform/AllocationFaults.h"
 

@@ -1,16 +1,17 @@
 #include "CoreTest.h"
+#include "StoredEvents.h"
 
 #include "sequencer/core/EngineHeap.h"
 #include "sequencer/core/KeyList.h"
 #include "sequencer/core/MeterList.h"
-#include "sequencer/core/MetronomeConfig.h"
 #include "sequencer/core/SequencerList.h"
 #include "sequencer/core/TempoMap.h"
-#include "sequencer/core/TempoOffset.h"
-#include "sequencer/core/ThruConfig.h"
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"
 
+#include "engine/MetronomeConfig.h"
+#include "engine/TempoOffset.h"
+#include "engine/ThruConfig.h"
 #include "platform/AllocationFaults.h"
 
 #include <new>
@@ -20,32 +21,6 @@ namespace {
 
 using platform::testing::FailAllocationsFrom;
 using platform::testing::FailNthAllocation;
-
-// The events of a list as (clock, status, data1, data2, data3, extra).
-struct Stored {
-    uint32_t clock;
-    uint8_t status;
-    uint8_t data1;
-    uint8_t data2;
-    uint8_t data3;
-    uint16_t extra;
-    bool operator==(const Stored&) const = default;
-};
-
-std::vector<Stored> EventsOf(EventList& list)
-{
-    std::vector<Stored> events;
-    EventCursor cursor;
-    if (EngCursorAttach(&cursor, &list, kLockShared) != 0)
-        return events;
-    SeekFirst(cursor);
-    for (bool more = !OnEndMarker(cursor); more; more = StepForward(cursor)) {
-        const Event& e = *cursor.current;
-        events.push_back({ CursorClock(cursor), e.status, e.data1, e.data2, e.data3, e.extra });
-    }
-    DetachCursor(cursor, 0);
-    return events;
-}
 
 // Gives the track a list holding one note-on of the given duration.
 void GiveNote(Song& song, int16_t index, uint32_t clock, uint16_t duration)
@@ -81,9 +56,9 @@ TEST_F(SongTest, NewSongFromAnEmptyIniFile)
     EXPECT_EQ(song.transport.end, kNoEnd);
     EXPECT_EQ(song.transport.tempo, 500000u);
     ASSERT_NE(song.meterList, nullptr);
-    EXPECT_EQ(EventsOf(*song.meterList), (std::vector<Stored> { { 0, EK_METER, 4, 2, 4, 1 } }));
+    EXPECT_EQ(EventsOf(song.meterList), (std::vector<StoredEvent> { { 0, EK_METER, 4, 2, 4, 1 } }));
     ASSERT_NE(song.keyList, nullptr);
-    EXPECT_EQ(EventsOf(*song.keyList), (std::vector<Stored> { { 0, EK_KEY, 0, 0, 1, 0 } }));
+    EXPECT_EQ(EventsOf(song.keyList), (std::vector<StoredEvent> { { 0, EK_KEY, 0, 0, 1, 0 } }));
     ASSERT_NE(song.tempoMap, nullptr);
     EXPECT_EQ(song.tempoMap->count, 2);
     EXPECT_EQ(song.tempoMap->capacity, 5);
@@ -217,7 +192,7 @@ TEST_F(SongTest, ResetTakesTheCurrentResolutionAndKeepsTheTransportFlags)
     EXPECT_EQ(song.length, 0u);
     EXPECT_EQ(song.tracks->highest, -1);
     EXPECT_EQ(song.tempoMap->count, 2);
-    EXPECT_EQ(EventsOf(*song.meterList).size(), 1u);
+    EXPECT_EQ(EventsOf(song.meterList).size(), 1u);
     EXPECT_TRUE(TakeNotices().empty());
 }
 

@@ -4,9 +4,9 @@
 #include "sequencer/core/MeterList.h"
 #include "sequencer/core/SequencerList.h"
 #include "sequencer/core/TempoMap.h"
-#include "sequencer/core/TempoOffset.h"
 #include "sequencer/core/WorkList.h"
 
+#include "engine/TempoOffset.h"
 #include "platform/AllocationFaults.h"
 
 #include <ostream>

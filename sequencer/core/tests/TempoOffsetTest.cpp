@@ -1,4 +1,4 @@
-#include "sequencer/core/TempoOffset.h"
+#include "engine/TempoOffset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "CoreTest.h"
 
-#include "sequencer/core/ThruConfig.h"
+#include "engine/ThruConfig.h"
 
 #include "platform/AllocationFaults.h"
 #include "platform/testing/MidiCapture.h"

@@ -5,7 +5,7 @@
 //   songfile_bench [--bench_file=PATH] [benchmark flags]
 // With --bench_file the file is also written to PATH, so that another reader can be timed on it.
 
-#include "SongHost.h"
+#include "sequencer/host/SongHost.h"
 
 #include "sequencer/songfile/SongFileCodes.h"
 #include "sequencer/songfile/SongWriter.h"
@@ -165,8 +165,8 @@ int main(int argc, char** argv)
     const std::filesystem::path path = keepPath.empty()
         ? std::filesystem::temp_directory_path() / "songfile-bench-1m.mid"
         : std::filesystem::path(keepPath);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-        static_cast<std::streamsize>(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     g_host = &host;
     g_dosPath = DosPathOf(path);
     benchmark::Initialize(&argc, argv);

@@ -2,8 +2,8 @@
 // write out of bounds. A song that was read must hold no event past its end, and once written as an
 // own song file and read again it must play the same; it is also written as a Standard MIDI File.
 
-#include "SongHost.h"
 #include "SongInvariants.h"
+#include "sequencer/host/SongHost.h"
 
 #include "sequencer/songfile/SongFileCodes.h"
 #include "sequencer/songfile/SongWriter.h"

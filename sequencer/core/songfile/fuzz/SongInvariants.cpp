@@ -1,12 +1,12 @@
 #include "SongInvariants.h"
 
 #include "sequencer/core/SequencerList.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/TempoMap.h"
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"
 
 #include "engine/EngineImports.h"
+#include "engine/Song.h"
 
 #include <algorithm>
 

@@ -4,8 +4,9 @@
 #include "sequencer/songfile/SongReader.h"
 #include "sequencer/songfile/SongWriter.h"
 
-#include "sequencer/core/Song.h"
 #include "sequencer/core/TrackTable.h"
+
+#include "engine/Song.h"
 
 uint8_t LoadSongFile(BufReader& reader, Song& song, uint8_t& format)
 {

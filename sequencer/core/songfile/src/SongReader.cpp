@@ -3,17 +3,17 @@
 #include "sequencer/songfile/SongFileCodes.h"
 
 #include "sequencer/core/KeyList.h"
-#include "sequencer/core/MeterCursor.h"
 #include "sequencer/core/MeterList.h"
 #include "sequencer/core/SequencerList.h"
-#include "sequencer/core/Song.h"
+#include "sequencer/core/SongPosition.h"
 #include "sequencer/core/TempoMap.h"
-#include "sequencer/core/TempoOffset.h"
 #include "sequencer/core/TrackEdits.h"
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"
 
 #include "engine/EngineImports.h"
+#include "engine/Song.h"
+#include "engine/TempoOffset.h"
 
 #include <algorithm>
 #include <cstdio>

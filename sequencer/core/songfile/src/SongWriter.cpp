@@ -1,19 +1,19 @@
 #include "sequencer/songfile/SongWriter.h"
 
 #include "sequencer/songfile/SongFileCodes.h"
-#include "sequencer/songfile/TrackPlayState.h"
 
 #include "sequencer/core/KeyList.h"
 #include "sequencer/core/MeterList.h"
 #include "sequencer/core/SettingsStore.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/TempoMap.h"
-#include "sequencer/core/TempoOffset.h"
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"
 #include "sequencer/core/WorkList.h"
 
 #include "engine/PlayerSteps.h"
+#include "engine/Song.h"
+#include "engine/TempoOffset.h"
+#include "engine/TrackPlayState.h"
 
 #include <algorithm>
 #include <cstring>
@@ -70,7 +70,8 @@ bool SongWriter::WriteSong()
     WriteHeader(chunks);
 
     std::unique_ptr<EventList, ListDeleter> conductor(SequencerList::Create<WorkList>());
-    if (!conductor || m_song.tempoMap->WriteToList(*conductor, m_song.meterList, m_song.keyList, m_standard, m_song) != 0)
+    if (!conductor
+        || m_song.tempoMap->WriteToList(*conductor, m_song.meterList, m_song.keyList, m_standard, m_song) != 0)
         return false;
     if (!WriteTrack(conductor.get(), -1))
         return false;
@@ -215,8 +216,8 @@ void SongWriter::WriteEvent(uint32_t delta, const TimedEvent& event)
     switch (event.status) {
     case EK_TEMPO: {
         const uint32_t tempo = TempoOfEvent(ToEvent(event));
-        const uint8_t data[] = { static_cast<uint8_t>(tempo >> 16), static_cast<uint8_t>(tempo >> 8),
-            static_cast<uint8_t>(tempo) };
+        const uint8_t data[]
+            = { static_cast<uint8_t>(tempo >> 16), static_cast<uint8_t>(tempo >> 8), static_cast<uint8_t>(tempo) };
         WriteMeta(delta, kMetaTempo, data, sizeof data);
         break;
     }

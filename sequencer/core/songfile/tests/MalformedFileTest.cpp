@@ -5,8 +5,9 @@
 #include "sequencer/songfile/ContainerTest.h"
 #include "sequencer/songfile/SongWriter.h"
 
-#include "sequencer/core/Song.h"
 #include "sequencer/core/TrackTable.h"
+
+#include "engine/Song.h"
 
 #include <filesystem>
 #include <fstream>
@@ -48,8 +49,8 @@ const MalformedCase kCases[] = {
     { "header cut short", Bytes { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1 }, LOAD_INVALID },
     { "header shorter than its fields", Concat({ Bytes { 'M', 'T', 'h', 'd', 0, 0, 0, 2, 0, 1, 0, 0, 0, 192 } }),
         LOAD_INVALID },
-    { "header length past the end", Concat({ Bytes { 'M', 'T', 'h', 'd', 0xFF, 0xFF, 0xFF, 0xFF, 0, 1, 0, 0, 0, 192 } }),
-        LOAD_INVALID },
+    { "header length past the end",
+        Concat({ Bytes { 'M', 'T', 'h', 'd', 0xFF, 0xFF, 0xFF, 0xFF, 0, 1, 0, 0, 0, 192 } }), LOAD_INVALID },
     { "division 0", Concat({ HeaderChunk(1, 1, 0), TrackChunk(WithEnd({ 0x00, 0x90, 60, 100 })) }), LOAD_INVALID },
     { "track cut short", Concat({ HeaderChunk(1, 1, 192), Bytes { 'M', 'T', 'r', 'k', 0, 0, 0, 8, 0x00, 0x90 } }),
         LOAD_INVALID },
@@ -66,7 +67,8 @@ const MalformedCase kCases[] = {
     { "tempo 0", Concat({ HeaderChunk(1, 1, 192), TrackChunk(WithEnd({ 0x00, 0xFF, 0x51, 0x03, 0, 0, 0 })) }),
         LOAD_INVALID },
     { "meter numerator 0",
-        Concat({ HeaderChunk(1, 1, 192), TrackChunk(WithEnd({ 0x00, 0xFF, 0x58, 0x04, 0, 2, 24, 8 })) }), LOAD_INVALID },
+        Concat({ HeaderChunk(1, 1, 192), TrackChunk(WithEnd({ 0x00, 0xFF, 0x58, 0x04, 0, 2, 24, 8 })) }),
+        LOAD_INVALID },
     { "meter denominator 2 to the 200th",
         Concat({ HeaderChunk(1, 1, 192), TrackChunk(WithEnd({ 0x00, 0xFF, 0x58, 0x04, 4, 200, 24, 8 })) }),
         LOAD_INVALID },
@@ -84,11 +86,12 @@ const MalformedCase kCases[] = {
             TrackChunk(WithEnd({ 0x95, 0xFC, 0xC0, 0x00, 0xFF, 0x58, 0x04, 3, 2, 24, 8 })),
             TrackChunk(WithEnd({ 0x00, 0xFF, 0x58, 0x04, 255, 0, 0, 8 })) }),
         LOAD_INVALID },
-    { "data byte before any status",
-        Concat({ HeaderChunk(1, 1, 192), TrackChunk(WithEnd({ 0x00, 0x3C, 0x40 })) }), LOAD_INVALID },
+    { "data byte before any status", Concat({ HeaderChunk(1, 1, 192), TrackChunk(WithEnd({ 0x00, 0x3C, 0x40 })) }),
+        LOAD_INVALID },
     { "clock past the last one",
         Concat({ HeaderChunk(1, 1, 192),
-            TrackChunk(WithEnd({ 0x87, 0xFF, 0xFF, 0xFF, 0x7F, 0xB0, 1, 1, 0x87, 0xFF, 0xFF, 0xFF, 0x7F, 0xB0, 1, 2 })) }),
+            TrackChunk(
+                WithEnd({ 0x87, 0xFF, 0xFF, 0xFF, 0x7F, 0xB0, 1, 1, 0x87, 0xFF, 0xFF, 0xFF, 0x7F, 0xB0, 1, 2 })) }),
         LOAD_INVALID },
     { "RIFF without RMID", Bytes { 'R', 'I', 'F', 'F', 12, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ' },
         LOAD_INVALID },

@@ -1,13 +1,13 @@
 #include "SongFileTest.h"
 
-#include "SongSummary.h"
+#include "sequencer/host/SongSummary.h"
 
 #include "engine/PlayerSteps.h"
+#include "engine/Song.h"
+#include "engine/TempoOffset.h"
 
 #include "sequencer/core/SequencerList.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/TempoMap.h"
-#include "sequencer/core/TempoOffset.h"
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"
 
@@ -48,9 +48,8 @@ protected:
             ASSERT_EQ(EngCursorAttach(&cursor, list, kLockExclusive), 0);
             for (uint32_t i = 0; i < 200; ++i) {
                 const TimedEvent note { static_cast<uint8_t>(30 + i % 90), static_cast<uint8_t>(1 + i % 127),
-                    static_cast<uint8_t>(i % 128), static_cast<uint16_t>(1 + i * 37 % 500), track.channel == 9 ? uint8_t { 0x99 }
-                                                                                                        : uint8_t { 0x90 },
-                    i * 48 };
+                    static_cast<uint8_t>(i % 128), static_cast<uint16_t>(1 + i * 37 % 500),
+                    track.channel == 9 ? uint8_t { 0x99 } : uint8_t { 0x90 }, i * 48 };
                 ASSERT_EQ(EngInsertInOrder(&cursor, &note), 0);
             }
             const TimedEvent longNote { 20, 100, 64, 65000, static_cast<uint8_t>(0x90 | track.channel), 10000 };

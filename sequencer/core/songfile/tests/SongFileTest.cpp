@@ -5,9 +5,10 @@
 #include "sequencer/songfile/SongFile.h"
 
 #include "sequencer/core/SequencerList.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"
+
+#include "engine/Song.h"
 
 #include <fstream>
 #include <iterator>
@@ -77,30 +78,6 @@ Bytes TrackChunk(const Bytes& events)
         static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length) };
     chunk.insert(chunk.end(), events.begin(), events.end());
     return chunk;
-}
-
-std::ostream& operator<<(std::ostream& stream, const StoredEvent& event)
-{
-    return stream << "{clock " << event.clock << ", status 0x" << std::hex << int { event.status } << std::dec << ", "
-                  << int { event.data1 } << ", " << int { event.data2 } << ", " << int { event.data3 } << ", extra "
-                  << event.extra << "}";
-}
-
-std::vector<StoredEvent> EventsOf(EventList* list)
-{
-    std::vector<StoredEvent> events;
-    EventCursor cursor;
-    if (!list || EngCursorAttach(&cursor, list, kLockShared) != 0)
-        return events;
-    SeekFirst(cursor);
-    while (!OnEndMarker(cursor)) {
-        const Event& event = *cursor.current;
-        events.push_back({ CursorClock(cursor), event.status, event.data1, event.data2, event.data3, event.extra });
-        if (!StepForward(cursor))
-            break;
-    }
-    DetachCursor(cursor, 0);
-    return events;
 }
 
 void SongFileTest::NewSong(uint16_t ppq)

@@ -4,6 +4,7 @@
 // files from bytes, load them, and list what the song then holds.
 
 #include "CoreTest.h"
+#include "StoredEvents.h"
 
 #include "sequencer/songfile/SongFileCodes.h"
 
@@ -24,20 +25,6 @@ using Bytes = std::vector<uint8_t>;
 // A Standard MIDI File header, and a track chunk around event bytes.
 [[nodiscard]] Bytes HeaderChunk(uint16_t format, uint16_t chunks, uint16_t division);
 [[nodiscard]] Bytes TrackChunk(const Bytes& events);
-
-// A stored event as a list holds it.
-struct StoredEvent {
-    uint32_t clock;
-    uint8_t status;
-    uint8_t data1;
-    uint8_t data2;
-    uint8_t data3;
-    uint16_t extra;
-    bool operator==(const StoredEvent&) const = default;
-};
-std::ostream& operator<<(std::ostream& stream, const StoredEvent& event);
-
-[[nodiscard]] std::vector<StoredEvent> EventsOf(EventList* list);
 
 class SongFileTest : public CoreTest {
 protected:

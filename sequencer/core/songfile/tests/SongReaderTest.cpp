@@ -2,10 +2,11 @@
 
 #include "sequencer/core/KeyList.h"
 #include "sequencer/core/MeterList.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/TempoMap.h"
-#include "sequencer/core/TempoOffset.h"
 #include "sequencer/core/TrackTable.h"
+
+#include "engine/Song.h"
+#include "engine/TempoOffset.h"
 
 #include <string>
 
@@ -125,8 +126,8 @@ TEST_F(SongReaderTest, ConductorChunkWithoutTrackContentUsesNoTrackIndex)
     EXPECT_EQ(TrackAt(1), nullptr);
 
     // A first chunk that holds notes too keeps track 0, and the next chunk goes to track 1.
-    const Bytes conductorWithNotes = TrackChunk({ 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x91, 62, 90,
-        0x60, 0x81, 62, 64, 0x00, 0xFF, 0x2F, 0x00 });
+    const Bytes conductorWithNotes = TrackChunk(
+        { 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x91, 62, 90, 0x60, 0x81, 62, 64, 0x00, 0xFF, 0x2F, 0x00 });
     ASSERT_EQ(LoadBytes(Concat({ HeaderChunk(1, 2, 192), conductorWithNotes, notes })), LOAD_OK);
     EXPECT_EQ(TrackEvents(0), (std::vector<StoredEvent> { { 0, 0x91, 62, 90, 64, 96 } }));
     EXPECT_EQ(TrackEvents(1), (std::vector<StoredEvent> { { 0, 0x90, 60, 100, 64, 96 } }));
@@ -180,8 +181,8 @@ TEST_F(SongReaderTest, TextNamesOnlyANamelessTrackAtClockZero)
 
 TEST_F(SongReaderTest, OwnTrackRecordPlacesTheChunkAndTheNextOneFollows)
 {
-    const Bytes seventh = TrackChunk({ 0x00, 0xFF, 0x7F, 0x05, 0x03, 0x00, 0x01, 0x00, 0x07, 0x00, 0xFF, 0x03, 0x05, 'S',
-        'e', 'v', 'e', 'n', 0x00, 0xFF, 0x2F, 0x00 });
+    const Bytes seventh = TrackChunk({ 0x00, 0xFF, 0x7F, 0x05, 0x03, 0x00, 0x01, 0x00, 0x07, 0x00, 0xFF, 0x03, 0x05,
+        'S', 'e', 'v', 'e', 'n', 0x00, 0xFF, 0x2F, 0x00 });
     const Bytes next = TrackChunk({ 0x00, 0xFF, 0x03, 0x05, 'E', 'i', 'g', 'h', 't', 0x00, 0xFF, 0x2F, 0x00 });
     ASSERT_EQ(LoadBytes(Concat({ HeaderChunk(1, 2, 192), seventh, next })), LOAD_OK);
     EXPECT_EQ(NameOf(7), "Seven");

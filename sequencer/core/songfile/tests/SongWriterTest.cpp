@@ -4,12 +4,12 @@
 
 #include "sequencer/core/MeterList.h"
 #include "sequencer/core/SequencerList.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/TempoMap.h"
-#include "sequencer/core/TempoOffset.h"
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"
 
+#include "engine/Song.h"
+#include "engine/TempoOffset.h"
 #include "platform/AllocationFaults.h"
 
 #include <algorithm>
@@ -68,8 +68,7 @@ protected:
         keys.channel = 2;
         keys.transpose = 5;
         *TheSong().tracks->SettingsOf(0, 2) = ChannelSetting { 5, 100, kSettingNotSet };
-        SetEvents(keys,
-            { Note(0, 0x90, 125, 100, 0), Note(96, 0x90, 60, 80, 96), Message(192, 0xB0, 64, 127) });
+        SetEvents(keys, { Note(0, 0x90, 125, 100, 0), Note(96, 0x90, 60, 80, 96), Message(192, 0xB0, 64, 127) });
         Track& muted = AddTrack(1, "Muted");
         muted.channel = 4;
         SetEvents(muted, { Note(0, 0x94, 70, 100, 10) });
@@ -179,10 +178,10 @@ TEST_F(SongWriterTest, EveryChunkLengthCoversItsBytesUpToTheEndOfTrack)
     size_t at = 14;
     int chunks = 0;
     while (at < file.size()) {
-        ASSERT_TRUE(std::equal(file.begin() + static_cast<ptrdiff_t>(at), file.begin() + static_cast<ptrdiff_t>(at) + 4,
-            "MTrk"));
-        const uint32_t length = static_cast<uint32_t>(file[at + 4] << 24 | file[at + 5] << 16 | file[at + 6] << 8
-            | file[at + 7]);
+        ASSERT_TRUE(std::equal(
+            file.begin() + static_cast<ptrdiff_t>(at), file.begin() + static_cast<ptrdiff_t>(at) + 4, "MTrk"));
+        const uint32_t length
+            = static_cast<uint32_t>(file[at + 4] << 24 | file[at + 5] << 16 | file[at + 6] << 8 | file[at + 7]);
         at += 8 + length;
         ASSERT_LE(at, file.size());
         EXPECT_TRUE(std::equal(file.begin() + static_cast<ptrdiff_t>(at) - 4, file.begin() + static_cast<ptrdiff_t>(at),

@@ -4,14 +4,14 @@
 #include "sequencer/core/MessageBoxes.h"
 #include "sequencer/core/SequencerClient.h"
 #include "sequencer/core/SettingsStore.h"
-#include "sequencer/core/Song.h"
-#include "sequencer/core/ThruConfig.h"
 #include "sequencer/transport/TransportCommands.h"
 #include "sequencer/transport/TransportStart.h"
 
 #include "engine/EngineClient.h"
 #include "engine/EngineImports.h"
 #include "engine/MidiSend.h"
+#include "engine/Song.h"
+#include "engine/ThruConfig.h"
 #include "platform/MessageBox.h"
 #include "platform/Multimedia.h"
 #include "platform/Resources.h"
@@ -176,8 +176,8 @@ uint16_t OpenMidiOut(EngineShared& shared, uint16_t flags)
 // Opens and starts the input; false, the handle cleared, when either fails.
 bool OpenAndStart(HMIDIIN& handle, UINT deviceId, MMRESULT& error)
 {
-    error = midiInOpen(&handle, deviceId, reinterpret_cast<DWORD_PTR>(g_engineImports.EngMidiInCallback), 0,
-        CALLBACK_FUNCTION);
+    error = midiInOpen(
+        &handle, deviceId, reinterpret_cast<DWORD_PTR>(g_engineImports.EngMidiInCallback), 0, CALLBACK_FUNCTION);
     if (error == MMSYSERR_NOERROR) {
         error = midiInStart(handle);
         if (error == MMSYSERR_NOERROR)
@@ -245,7 +245,8 @@ uint16_t OpenMidiIn(EngineShared& shared, uint16_t flags)
                 MidiInErrorBox(MainWindow(), error, name);
         } else {
             if (*name && !(flags & OD_QUIET_IN))
-                MessageBoxFormat(MainWindow(), MB_ICONEXCLAMATION, IDS_MIDI_IN_NOT_FOUND, static_cast<const char*>(name));
+                MessageBoxFormat(
+                    MainWindow(), MB_ICONEXCLAMATION, IDS_MIDI_IN_NOT_FOUND, static_cast<const char*>(name));
             chosen = opened = ScanInputs(devices, handle);
             if (!opened && (flags & OD_REPORT_IN))
                 result = ODR_NO_INPUT;

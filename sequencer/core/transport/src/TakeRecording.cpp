@@ -1,14 +1,14 @@
 #include "sequencer/transport/TakeRecording.h"
 
 #include "sequencer/core/SequencerClient.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/SongChange.h"
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"
-#include "sequencer/songfile/RecordBuffer.h"
 
 #include "engine/EngineClient.h"
 #include "engine/EngineImports.h"
+#include "engine/RecordBuffer.h"
+#include "engine/Song.h"
 #include "platform/Resources.h"
 
 namespace {

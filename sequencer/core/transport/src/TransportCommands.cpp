@@ -1,15 +1,11 @@
 #include "sequencer/transport/TransportCommands.h"
 
 #include "TransportRun.h"
-#include "sequencer/core/MetronomeConfig.h"
 #include "sequencer/core/SequencerClient.h"
 #include "sequencer/core/SequencerList.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/SongChange.h"
-#include "sequencer/core/ThruConfig.h"
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"
-#include "sequencer/songfile/TrackPlayState.h"
 #include "sequencer/transport/MidiDevices.h"
 #include "sequencer/transport/TakeRecording.h"
 #include "sequencer/transport/TransportStart.h"
@@ -17,9 +13,13 @@
 #include "engine/ClockTempo.h"
 #include "engine/EngineClient.h"
 #include "engine/EngineImports.h"
+#include "engine/MetronomeConfig.h"
 #include "engine/MidiSend.h"
 #include "engine/PlayerSteps.h"
+#include "engine/Song.h"
 #include "engine/Speaker.h"
+#include "engine/ThruConfig.h"
+#include "engine/TrackPlayState.h"
 
 namespace {
 
@@ -223,7 +223,8 @@ void ApplyTrackChange(const SongChange& change)
         SetPlayingPort(index);
     if (change.mask & CHG_CHANNEL)
         SetPlayingChannel(index);
-    if ((change.mask & (CHG_PROGRAM | CHG_VOLUME | CHG_PAN | kSetupRideAlongBits)) && (shared.engDeviceFlags & DEV_MIDIOUT))
+    if ((change.mask & (CHG_PROGRAM | CHG_VOLUME | CHG_PAN | kSetupRideAlongBits))
+        && (shared.engDeviceFlags & DEV_MIDIOUT))
         SendTrackSetup(index, LOWORD(change.mask), HIWORD(change.mask), ClientSong());
 }
 
@@ -242,10 +243,9 @@ void SetPlayingPort(int16_t track)
 
 void SetPlayingChannel(int16_t track)
 {
-    CatchUpIfIdle(CopyToPlayState(track,
-                      [](TrackPlayState& state, const Track* from) {
-                          state.channel = from ? from->channel : kKeepChannel;
-                      }),
+    CatchUpIfIdle(
+        CopyToPlayState(track,
+            [](TrackPlayState& state, const Track* from) { state.channel = from ? from->channel : kKeepChannel; }),
         track);
 }
 

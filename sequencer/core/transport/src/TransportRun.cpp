@@ -1,16 +1,16 @@
 #include "TransportRun.h"
 
-#include "sequencer/core/MeterCursor.h"
-#include "sequencer/core/MetronomeConfig.h"
 #include "sequencer/core/SequencerClient.h"
 #include "sequencer/core/SequencerList.h"
-#include "sequencer/core/Song.h"
+#include "sequencer/core/SongPosition.h"
 #include "sequencer/core/TempoMap.h"
-#include "sequencer/songfile/TrackPlayState.h"
 #include "sequencer/transport/TransportStart.h"
 
 #include "engine/EngineClient.h"
+#include "engine/MetronomeConfig.h"
 #include "engine/MidiSend.h"
+#include "engine/Song.h"
+#include "engine/TrackPlayState.h"
 
 void FreePlayers(EngineShared& shared)
 {

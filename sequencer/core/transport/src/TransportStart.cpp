@@ -3,26 +3,26 @@
 #include "ChaseTable.h"
 #include "TransportRun.h"
 #include "sequencer/core/MessageBoxes.h"
-#include "sequencer/core/MeterCursor.h"
 #include "sequencer/core/MeterList.h"
-#include "sequencer/core/MetronomeConfig.h"
 #include "sequencer/core/SequencerClient.h"
 #include "sequencer/core/SequencerList.h"
 #include "sequencer/core/SettingsStore.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/SongChange.h"
+#include "sequencer/core/SongPosition.h"
 #include "sequencer/core/TempoMap.h"
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"
-#include "sequencer/songfile/TrackPlayState.h"
 #include "sequencer/transport/MidiDevices.h"
 #include "sequencer/transport/TakeRecording.h"
 #include "sequencer/transport/TransportCommands.h"
 
 #include "engine/ClockTempo.h"
 #include "engine/EngineImports.h"
+#include "engine/MetronomeConfig.h"
 #include "engine/PlayerSteps.h"
+#include "engine/Song.h"
 #include "engine/Speaker.h"
+#include "engine/TrackPlayState.h"
 #include "platform/Input.h"
 #include "platform/MessageBox.h"
 #include "platform/Multimedia.h"
@@ -218,8 +218,8 @@ void ChasePlayers(EngineShared& shared, Song& song)
 {
     const WORD channels = MapperChannels();
     for (uint16_t i = 0; i < shared.engPlayerCount; ++i)
-        SendTrackSetup(static_cast<int16_t>(shared.engPlayers[i]->track), LOWORD(CHG_TRACK_SETUP),
-            HIWORD(CHG_TRACK_SETUP), song);
+        SendTrackSetup(
+            static_cast<int16_t>(shared.engPlayers[i]->track), LOWORD(CHG_TRACK_SETUP), HIWORD(CHG_TRACK_SETUP), song);
     for (uint16_t i = 0; i < shared.engPlayerCount; ++i) {
         TrackPlayer& player = *shared.engPlayers[i];
         const Track* track = song.tracks->At(static_cast<int16_t>(player.track));

@@ -3,16 +3,16 @@
 
 #include "TransportTest.h"
 
-#include "sequencer/core/MeterCursor.h"
 #include "sequencer/core/MeterList.h"
-#include "sequencer/core/MetronomeConfig.h"
-#include "sequencer/core/Song.h"
+#include "sequencer/core/SongPosition.h"
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"
 #include "sequencer/transport/MidiDevices.h"
 #include "sequencer/transport/TransportStart.h"
 
 #include "engine/EngineClient.h"
+#include "engine/MetronomeConfig.h"
+#include "engine/Song.h"
 #include "engine/TrackPlayer.h"
 #include "platform/AllocationFaults.h"
 
@@ -55,8 +55,8 @@ TEST_F(ChaseTest, StartAtBar3Beat2ChasesTheLatestStateOfEachControllerProgramAnd
 
     std::vector<Sent> atStart = SentAt(SentMessages(), startMs);
     // Each track's set-up first (program 0 and volume 100 of its channel, no pan), then each chase.
-    const std::vector<Sent> setup = { { startMs, 0xC2, 0, 0 }, { startMs, 0xB2, 7, 100 }, { startMs, 0xC3, 0, 0 },
-        { startMs, 0xB3, 7, 100 } };
+    const std::vector<Sent> setup
+        = { { startMs, 0xC2, 0, 0 }, { startMs, 0xB2, 7, 100 }, { startMs, 0xC3, 0, 0 }, { startMs, 0xB3, 7, 100 } };
     ASSERT_GE(atStart.size(), setup.size());
     EXPECT_EQ(std::vector<Sent>(atStart.begin(), atStart.begin() + 4), setup);
     const std::vector<Sent> chased(atStart.begin() + 4, atStart.end());

@@ -4,12 +4,13 @@
 #include "ReferenceClock.h"
 #include "TransportTest.h"
 
-#include "sequencer/core/MeterCursor.h"
 #include "sequencer/core/MeterList.h"
-#include "sequencer/core/MetronomeConfig.h"
 #include "sequencer/core/SequencerList.h"
-#include "sequencer/core/Song.h"
+#include "sequencer/core/SongPosition.h"
 #include "sequencer/transport/TransportCommands.h"
+
+#include "engine/MetronomeConfig.h"
+#include "engine/Song.h"
 
 namespace {
 
@@ -112,8 +113,8 @@ TEST_P(MeterClickTest, ClicksComeEveryClickLengthOfTheMeter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Meters, MeterClickTest,
-    testing::Values(MeterCase { 4, 2, 4, 192 }, MeterCase { 6, 3, 6, 96 }, MeterCase { 6, 3, 2, 288 },
-        MeterCase { 3, 4, 3, 48 }),
+    testing::Values(
+        MeterCase { 4, 2, 4, 192 }, MeterCase { 6, 3, 6, 96 }, MeterCase { 6, 3, 2, 288 }, MeterCase { 3, 4, 3, 48 }),
     [](const testing::TestParamInfo<MeterCase>& info) {
         const MeterCase& meter = info.param;
         return std::to_string(meter.numerator) + "over" + std::to_string(1 << meter.power) + "in"

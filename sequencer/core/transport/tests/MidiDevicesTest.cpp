@@ -4,11 +4,11 @@
 #include "TransportTest.h"
 
 #include "sequencer/core/SettingsStore.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/transport/MidiDevices.h"
 #include "sequencer/transport/TransportCommands.h"
 #include "sequencer/transport/TransportStart.h"
 
+#include "engine/Song.h"
 #include "platform/AllocationFaults.h"
 
 #include <fstream>
@@ -248,6 +248,8 @@ TEST_P(TimerPeriodTest, TheTimersPeriodIsTheSettingWithinTheTimersRange)
 
 INSTANTIATE_TEST_SUITE_P(Periods, TimerPeriodTest,
     testing::Values(PeriodCase { 0, 200 }, PeriodCase { 20, 50 }, PeriodCase { 1000, 20 }),
-    [](const testing::TestParamInfo<PeriodCase>& info) { return "MsPerClock" + std::to_string(info.param.msPerClock); });
+    [](const testing::TestParamInfo<PeriodCase>& info) {
+        return "MsPerClock" + std::to_string(info.param.msPerClock);
+    });
 
 } // namespace

@@ -5,14 +5,14 @@
 #include "ReferenceClock.h"
 #include "TransportTest.h"
 
-#include "sequencer/core/MeterCursor.h"
 #include "sequencer/core/MeterList.h"
 #include "sequencer/core/SequencerList.h"
-#include "sequencer/core/Song.h"
+#include "sequencer/core/SongPosition.h"
 #include "sequencer/core/TempoMap.h"
 #include "sequencer/transport/TransportCommands.h"
 
 #include "engine/EngineClient.h"
+#include "engine/Song.h"
 
 #include <algorithm>
 #include <tuple>
@@ -40,8 +40,8 @@ protected:
         AddNote(track, clock, note, velocity, duration);
         const uint8_t channel = static_cast<uint8_t>(TheSong().tracks->At(track)->channel);
         m_expected.push_back({ clock, track, 1, static_cast<uint8_t>(0x90 | channel), note, velocity });
-        m_expected.push_back({ clock + std::max<uint16_t>(duration, 1), track, 0,
-            static_cast<uint8_t>(0x80 | channel), note, 64 });
+        m_expected.push_back(
+            { clock + std::max<uint16_t>(duration, 1), track, 0, static_cast<uint8_t>(0x80 | channel), note, 64 });
     }
 
     void Controller(int16_t track, uint32_t clock, uint8_t controller, uint8_t value)
@@ -213,7 +213,8 @@ TEST_F(PlaybackTest, TheSongEndPostsStopOnceAndTheTransportStops)
     EXPECT_EQ(TheSong().transport.clock, 385u);
     // The note at the end clock was played, and ended by the stop.
     const std::vector<Sent> played = PlayedMessages();
-    EXPECT_NE(std::find_if(played.begin(), played.end(), [](const Sent& s) { return s.status == 0x90 && s.data1 == 62; }),
+    EXPECT_NE(
+        std::find_if(played.begin(), played.end(), [](const Sent& s) { return s.status == 0x90 && s.data1 == 62; }),
         played.end());
 }
 

@@ -5,10 +5,11 @@
 #include "ReferenceClock.h"
 #include "TransportTest.h"
 
-#include "sequencer/core/Song.h"
 #include "sequencer/core/TrackEventList.h"
-#include "sequencer/songfile/RecordBuffer.h"
 #include "sequencer/transport/TransportCommands.h"
+
+#include "engine/RecordBuffer.h"
+#include "engine/Song.h"
 
 #include <cstring>
 

@@ -1,13 +1,13 @@
 #include "StandInMainWindow.h"
 
 #include "sequencer/core/SequencerClient.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/transport/MidiDevices.h"
 #include "sequencer/transport/TransportCommands.h"
 #include "sequencer/transport/TransportStart.h"
 
 #include "engine/EngineClient.h"
 #include "engine/EngineImports.h"
+#include "engine/Song.h"
 #include "platform/Multimedia.h"
 
 #include <map>

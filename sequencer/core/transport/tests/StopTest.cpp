@@ -4,9 +4,10 @@
 #include "TransportTest.h"
 
 #include "sequencer/core/MeterList.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/transport/TransportCommands.h"
+
+#include "engine/Song.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "ReferenceClock.h"
 #include "TransportTest.h"
 
-#include "sequencer/core/Song.h"
 #include "sequencer/core/TempoMap.h"
 
+#include "engine/Song.h"
 #include "platform/testing/OfflineSynth.h"
 
 #include <cmath>
@@ -33,8 +33,8 @@ double Ms(size_t frame)
 size_t FirstAbove(const std::vector<float>& stereo, size_t fromFrame, float level)
 {
     size_t frame = fromFrame;
-    while (2 * frame + 1 < stereo.size() && std::abs(stereo[2 * frame]) < level
-        && std::abs(stereo[2 * frame + 1]) < level)
+    while (
+        2 * frame + 1 < stereo.size() && std::abs(stereo[2 * frame]) < level && std::abs(stereo[2 * frame + 1]) < level)
         ++frame;
     return frame;
 }

@@ -4,11 +4,12 @@
 #include "TransportTest.h"
 
 #include "sequencer/core/EngineHeap.h"
-#include "sequencer/core/MetronomeConfig.h"
-#include "sequencer/core/Song.h"
-#include "sequencer/core/ThruConfig.h"
 #include "sequencer/transport/MidiDevices.h"
 #include "sequencer/transport/TransportCommands.h"
+
+#include "engine/MetronomeConfig.h"
+#include "engine/Song.h"
+#include "engine/ThruConfig.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ TEST_F(ThruTest, InputIsEchoedWithTheThruChannelAndNotesTransposed)
     Input(0xB0, 60, 7); // a controller's number is no pitch
     Input(0xF8, 0, 0); // system messages are not echoed
     Input(0x90, 127, 1); // 129 folds down an octave
-    const std::vector<Sent> expected = { { 0, 0x95, 62, 100 }, { 0, 0x85, 62, 30 }, { 0, 0xB5, 60, 7 }, { 0, 0x95, 117, 1 } };
+    const std::vector<Sent> expected
+        = { { 0, 0x95, 62, 100 }, { 0, 0x85, 62, 30 }, { 0, 0xB5, 60, 7 }, { 0, 0x95, 117, 1 } };
     EXPECT_EQ(SentBytes(), expected);
 }
 

@@ -4,11 +4,12 @@
 #include "ReferenceClock.h"
 #include "TransportTest.h"
 
-#include "sequencer/core/MetronomeConfig.h"
-#include "sequencer/core/Song.h"
-#include "sequencer/core/ThruConfig.h"
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/transport/TransportCommands.h"
+
+#include "engine/MetronomeConfig.h"
+#include "engine/Song.h"
+#include "engine/ThruConfig.h"
 
 namespace {
 

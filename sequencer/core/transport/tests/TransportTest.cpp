@@ -1,13 +1,13 @@
 #include "TransportTest.h"
 
 #include "sequencer/core/SequencerList.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"
 #include "sequencer/transport/MidiDevices.h"
 #include "sequencer/transport/TransportCommands.h"
 
 #include "engine/EngineClient.h"
+#include "engine/Song.h"
 
 #include <algorithm>
 #include <ostream>

@@ -7,15 +7,14 @@
 #include "StandInMainWindow.h"
 
 #include "sequencer/core/TrackTable.h"
-#include "sequencer/songfile/TrackPlayState.h"
 
 #include "engine/EngineShared.h"
+#include "engine/TrackPlayState.h"
 #include "engine/TrackPlayer.h"
 
 #include <memory>
 #include <utility>
 #include <vector>
-
 
 // A captured short message: when it went out and its bytes.
 struct Sent {
@@ -36,8 +35,8 @@ protected:
     // A track on the channel (255: none) with an empty event list.
     Track& AddTrack(int16_t index, uint8_t channel);
     // Events appended in time order of arrival; equal clocks keep the order they were added in.
-    void AddNote(int16_t track, uint32_t clock, uint8_t note, uint8_t velocity, uint16_t duration,
-        uint8_t releaseVelocity = 64);
+    void AddNote(
+        int16_t track, uint32_t clock, uint8_t note, uint8_t velocity, uint16_t duration, uint8_t releaseVelocity = 64);
     void AddEvent(int16_t track, uint32_t clock, uint8_t status, uint8_t data1, uint8_t data2);
     void Insert(int16_t track, const TimedEvent& event);
 

@@ -3,7 +3,7 @@
 // engine when they are made and give their blocks back to it when they end. Each list class says what
 // its Release does after a write.
 
-#include "sequencer/core/EngineHeapObject.h"
+#include "engine/EngineHeapObject.h"
 
 #include "engine/EventCursor.h"
 #include "engine/EventList.h"

@@ -6,10 +6,10 @@
 // Window code changes the map; the engine reads the entries through its registered cursor at
 // interrupt time, so the entry array lives in one locked global block.
 
-#include "sequencer/core/EngineHeapObject.h"
-#include "sequencer/core/SongDefaults.h"
-
+#include "engine/EngineHeapObject.h"
 #include "engine/Event.h"
+#include "engine/SongDefaults.h"
+#include "engine/TempoCursor.h"
 
 #include <cstdint>
 
@@ -18,33 +18,6 @@ class KeyList;
 class MeterList;
 class Song;
 class TempoValue;
-
-struct TempoEntry {
-    uint32_t clock = 0;
-    uint32_t tempo = 0; // microseconds per quarter as stored, before the tempo offset
-    double realTime = 0.0; // microseconds at which the entry begins
-};
-
-static_assert(sizeof(TempoEntry) == 16);
-
-inline constexpr uint32_t kEndClock = 0xFFFFFFFF;
-inline constexpr double kEndRealTime = 1.797693e308;
-// Entries live in one block of a 16-bit byte size.
-inline constexpr uint16_t kMaxTempoEntries = 0xFFFF / sizeof(TempoEntry);
-
-// A position in the map: the entry that governs a clock, with that entry's clock and its tempo after
-// the tempo offset.
-class TempoCursor {
-public:
-    uint32_t clock = 0;
-    uint32_t tempo = 0;
-    TempoEntry* entry = nullptr;
-
-    // Stands on the entry and caches its clock and converted tempo.
-    void SetEntry(TempoEntry* newEntry, const Song& song);
-    // Moves to the last entry at or before the clock; returns its converted tempo.
-    uint32_t Seek(uint32_t toClock, const Song& song);
-};
 
 class TempoMap : public EngineHeapObject {
 public:
@@ -62,6 +35,13 @@ public:
     // False, with the map and the transport untouched and no notice, when the array cannot grow (memory
     // short or kMaxTempoEntries reached) or for a tempo of 0, which no clock can play.
     bool SetTempo(uint32_t atClock, uint32_t tempo, bool notify, Song& song);
+    // Removes the entry at the clock (never entry 0 or the end entry); the times, the transport's tempo
+    // and, with notify, a CHG_TEMPO notice from the clock follow. False when no entry lies there.
+    bool DeleteEntry(uint32_t atClock, bool notify, Song& song);
+    // Moves the entries inside [fromClock, toClock) by a signed number of clocks; one moved onto
+    // another entry's clock replaces it, one moved onto clock 0 gives entry 0 its tempo, and one moved
+    // below clock 0 is dropped. Times, the transport's tempo and, with notify, a CHG_TEMPO notice follow.
+    void ShiftRange(uint32_t fromClock, uint32_t toClock, int32_t clocks, bool notify, Song& song);
     // Recomputes the real times from an entry on, then re-seats every registered cursor.
     void RecomputeTimes(uint16_t fromIndex, const Song& song);
 
@@ -89,6 +69,11 @@ public:
 private:
     TempoMap() = default;
     [[nodiscard]] bool Grow();
+    // The stored tempo of the entry that governs the clock.
+    [[nodiscard]] uint32_t GoverningTempo(uint32_t clock) const;
+    // After the entries from an index on changed: the times; a transport at or after the clock plays
+    // the tempo; the notice.
+    void AfterChange(uint16_t fromIndex, uint32_t fromClock, uint32_t tempo, bool notify, Song& song);
 };
 
 // The tempo of a tempo event: a little-endian 32-bit value over data1, data2, data3 and the low byte

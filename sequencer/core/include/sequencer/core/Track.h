@@ -3,7 +3,7 @@
 // record and audible state. The engine's players read port, channel, transpose, flags and events while
 // the transport runs.
 
-#include "sequencer/core/EngineHeapObject.h"
+#include "engine/EngineHeapObject.h"
 
 #include <cstdint>
 

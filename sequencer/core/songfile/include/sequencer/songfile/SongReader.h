@@ -6,8 +6,9 @@
 // The song must be empty. It changes as the file is read, so after a failure it holds whatever was
 // read before; the caller empties it again.
 
-#include "sequencer/songfile/RecordBuffer.h"
 #include "sequencer/songfile/SmfReader.h"
+
+#include "engine/RecordBuffer.h"
 
 #include <cstdint>
 

@@ -1,0 +1,10 @@
+// Ids of the RACKTEST module's resources.
+#define IDC_POWER_BUTTON 780
+#define IDC_PANEL_LABEL 101
+#define IDC_PANEL_EDIT 102
+#define IDC_PANEL_LIST 103
+#define IDC_PANEL_FRAMED 104
+#define IDC_PANEL_PLAIN 105
+#define IDC_ABOUT_VERSION 787
+#define IDC_ABOUT_DATE 788
+#define IDC_ABOUT_EDITION 789

@@ -1,0 +1,45 @@
+#pragma once
+// The sequencer's main window: the hub that takes every menu command and accelerator, the song and
+// transport notices, the slave protocol's messages and the engine's input errors, runs the display
+// timer while the transport runs and gives the MIDI devices up while the program idles behind
+// another one.
+
+#include "sequencer/app/TransportActions.h"
+
+#include "platform/Messages.h"
+
+inline constexpr char kMainClassName[] = "MIDI Kesmotron";
+inline constexpr UINT UM_SHOWTEMPO = WM_USER + 1;
+inline constexpr UINT UM_SETPOSITION = WM_USER + 12;
+inline constexpr UINT UM_OPENREQUEST = WM_USER + 16;
+
+class MainFrame {
+public:
+    MainFrame() = default;
+    MainFrame(const MainFrame&) = delete;
+    MainFrame& operator=(const MainFrame&) = delete;
+
+    // Creates the main window with its size for sixteen mixer strips; 0 when it could not be made.
+    HWND Create(HINSTANCE instance, LPCSTR commandLine);
+    static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    BOOL QueryClose(bool endSession);
+
+private:
+    LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    BOOL OnCreate(HWND hwnd);
+    void OnCommand(HWND hwnd, WPARAM id, HWND control, WORD code);
+    void OnSongChanged(HWND hwnd, LPARAM change);
+    void OnTransport(HWND hwnd, WPARAM code);
+    void OnActivateApp(HWND hwnd, BOOL active, HTASK other);
+    LRESULT OnOpenRequest(HWND hwnd, int showCommand, LPCSTR commandLine);
+    void OnDropFiles(HWND hwnd, HDROP drop);
+    void OnDestroy(HWND hwnd);
+    // The transport commands 700-705 with a button code, as the keys and menu send them.
+    void SendButton(HWND hwnd, WPARAM id, WORD code, HWND control);
+    // Winds while the key is held: a press, a repeat per poll, a release.
+    void WindWhileHeld(HWND hwnd, WPARAM id, int virtualKey);
+
+    TransportActions m_transport; // until the transport pane takes these commands
+    LPCSTR m_commandLine = nullptr;
+};

@@ -1,0 +1,166 @@
+// The sequencer program started hidden as a slave, as the front panel starts it, and driven through
+// the slave protocol on virtual time.
+
+#include "SongFiles.h"
+
+#include "protocol/SlaveProtocol.h"
+
+#include "platform/Messages.h"
+#include "platform/Tasks.h"
+#include "platform/Windows.h"
+#include "platform/testing/TestDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Notice {
+    uint8_t code;
+    uint8_t slot;
+    LPARAM lParam;
+};
+
+// The master's slave window, run by the test's task.
+class KesmoSlaveRunTest : public ::testing::Test {
+protected:
+    KesmoSlaveRunTest()
+    {
+        s_current = this;
+        m_message = RegisterWindowMessage(kSlaveMessageName);
+        WNDCLASS windowClass;
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.lpszClassName = "KesmoTestMaster";
+        RegisterClass(&windowClass);
+        m_master = CreateWindow(
+            "KesmoTestMaster", "master", WS_OVERLAPPED, 0, 0, 10, 10, HWND(), HMENU(), HINSTANCE(), nullptr);
+    }
+    ~KesmoSlaveRunTest() override
+    {
+        if (m_slave && IsWindow(m_slave))
+            Command(RAK_QUIT, 0, 9);
+        DestroyWindow(m_master);
+        s_current = nullptr;
+    }
+
+    void StartSlave()
+    {
+        const std::string line = "KESMO /Slave:" + std::to_string(m_master.value) + " /Async2";
+        ASSERT_GE(WinExec(line.c_str(), SW_HIDE), 32u);
+        ASSERT_FALSE(m_notices.empty()) << "the hello comes before WinExec returns";
+        EXPECT_EQ(m_notices[0].code, RAKN_HELLO);
+        m_slave = HWND(LOWORD(m_notices[0].lParam));
+        ASSERT_TRUE(IsWindow(m_slave));
+        EXPECT_FALSE(IsWindowVisible(m_slave));
+        EXPECT_EQ(SlaveResult(SendMessage(m_slave, m_message, SlaveWParam(RAK_QUERYASYNC), 0)), RAKR_ASYNC2);
+        EXPECT_TRUE(Received(RAKN_READY));
+    }
+
+    // Sends a command and, when it was deferred, waits for its completion on virtual time.
+    LPARAM Command(uint8_t code, LPARAM lParam, uint8_t slot)
+    {
+        const LRESULT answer = SendMessage(m_slave, m_message, SlaveWParam(code, slot), lParam);
+        if (SlaveResult(answer) != RAKR_PENDING)
+            return answer;
+        const size_t before = m_notices.size();
+        LPARAM result = static_cast<LPARAM>(RAKR_PENDING);
+        bool done = m_desktop.RunUntil(
+            [&] {
+                for (size_t i = before; i < m_notices.size(); ++i) {
+                    if (m_notices[i].code == RAKN_DONE && m_notices[i].slot == slot) {
+                        result = m_notices[i].lParam;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            m_desktop.ElapsedMs() + 5000);
+        EXPECT_TRUE(done) << "command " << int(code) << " was not completed";
+        return result;
+    }
+
+    bool Received(uint8_t code) const
+    {
+        for (const Notice& notice : m_notices) {
+            if (notice.code == code)
+                return true;
+        }
+        return false;
+    }
+
+    // The note-ons the capture device got, as (ms, key).
+    std::vector<std::pair<uint64_t, int>> NoteOns()
+    {
+        std::vector<std::pair<uint64_t, int>> notes;
+        for (const auto& [ms, message] : m_desktop.Midi().ShortMessages()) {
+            if ((message & 0xF0) == 0x90 && (message >> 16 & 0xFF) != 0)
+                notes.emplace_back(ms, static_cast<int>(message >> 8 & 0xFF));
+        }
+        return notes;
+    }
+
+    platform::testing::TestDesktop m_desktop;
+    HWND m_master;
+    HWND m_slave;
+    UINT m_message = 0;
+    std::vector<Notice> m_notices;
+    std::vector<SlaveStatus> m_statuses;
+
+private:
+    static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        KesmoSlaveRunTest* self = s_current;
+        if (!self || message != self->m_message)
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        self->m_notices.push_back({ SlaveCode(wParam), SlaveSlot(wParam), lParam });
+        if (SlaveCode(wParam) == RAKN_STATUS)
+            self->m_statuses.push_back(*reinterpret_cast<const SlaveStatus*>(lParam));
+        return 1;
+    }
+    static inline KesmoSlaveRunTest* s_current = nullptr;
+};
+
+TEST_F(KesmoSlaveRunTest, PlaysASongForTheMasterAndQuits)
+{
+    StartSlave();
+    const std::string path = WriteSongFile(m_desktop, "SONG.MID", ThreeNoteSong());
+    EXPECT_EQ(Command(RAK_OPEN, reinterpret_cast<LPARAM>(path.c_str()), 1), 1);
+    m_desktop.Midi().ClearRecords();
+    const uint64_t start = m_desktop.ElapsedMs();
+    EXPECT_EQ(Command(RAK_PLAY, 0, 2), RAKS_PLAYING);
+    m_desktop.RunUntil([] { return false; }, start + 750);
+    EXPECT_EQ(Command(RAK_GETSTATE, 0, 3), RAKS_PLAYING);
+    const LPARAM seconds = Command(RAK_GETPOSITION, -1, 3);
+    EXPECT_EQ(seconds, 0) << "three quarters of a second in";
+    m_desktop.RunUntil([] { return false; }, start + 1700);
+    const auto notes = NoteOns();
+    ASSERT_EQ(notes.size(), 3u);
+    // 120 beats per minute: a quarter note every 500 ms, all at one latency from the start.
+    const int keys[] = { 60, 62, 64 };
+    for (size_t i = 0; i < notes.size(); ++i) {
+        EXPECT_EQ(notes[i].second, keys[i]);
+        EXPECT_EQ(notes[i].first - notes[0].first, 500 * i);
+    }
+    EXPECT_LT(notes[0].first - start, 100u);
+    EXPECT_FALSE(m_statuses.empty()) << "the slave reports while it plays";
+    EXPECT_EQ(Command(RAK_STOP, 0, 4), RAKS_STOPPED);
+    EXPECT_EQ(Command(RAK_QUIT, 0, 5), 1);
+    m_desktop.RunUntilIdle();
+    EXPECT_FALSE(IsWindow(m_slave));
+}
+
+TEST_F(KesmoSlaveRunTest, ASecondSlaveStartSaysItCannotRun)
+{
+    StartSlave();
+    m_notices.clear();
+    const std::string line = "KESMO /Slave:" + std::to_string(m_master.value) + " /Async2";
+    ASSERT_GE(WinExec(line.c_str(), SW_HIDE), 32u);
+    m_desktop.RunUntilIdle();
+    ASSERT_FALSE(m_notices.empty());
+    EXPECT_EQ(m_notices[0].code, RAKN_HELLO);
+    EXPECT_EQ(LOWORD(m_notices[0].lParam), 0);
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// Small song files for the program's tests, written on drive C: of the test desktop.
+
+#include "platform/testing/TestDesktop.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A Standard MIDI File of one track at 96 clocks per quarter and 120 beats per minute: notes 60, 62
+// and 64, a quarter each, on channel 1 (0-based channel 0).
+[[nodiscard]] std::vector<uint8_t> ThreeNoteSong();
+// The same inside a RIFF MIDI file.
+[[nodiscard]] std::vector<uint8_t> RiffOf(const std::vector<uint8_t>& standard, const char* form = "RMID");
+
+// Writes the bytes as C:\<name>; returns its DOS path.
+std::string WriteSongFile(
+    const platform::testing::TestDesktop& desktop, const std::string& name, const std::vector<uint8_t>& bytes);
