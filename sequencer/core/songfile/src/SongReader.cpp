@@ -176,7 +176,8 @@ uint16_t SongReader::OnChannel(uint8_t firstData)
 {
     const auto status = static_cast<uint8_t>(m_runningStatus);
     const uint8_t secondData = HasSecondDataByte(status) ? GetByte() : 0;
-    if (Unreadable())
+    // A data byte has its top bit clear; one that has it set would be stored as a note no key plays.
+    if (Unreadable() || firstData >= 0x80 || secondData >= 0x80)
         return READ_BAD_CHUNK;
     const auto channel = static_cast<uint8_t>(status & 0x0Fu);
     const auto kind = static_cast<uint8_t>(status & 0xF0u);
@@ -365,9 +366,26 @@ bool SongReader::EndsInCountedBar()
     for (int16_t i = 0; i <= m_tracks.highest; ++i) {
         const Track* track = m_tracks.At(i);
         if (track && track->events)
-            latest = std::max(latest, track->events->End());
+            latest = std::max(latest, SoundingEnd(*track->events));
     }
     return latest == 0 || BarOf(latest) < UINT16_MAX;
+}
+
+uint32_t SongReader::SoundingEnd(TrackEventList& list)
+{
+    // A note of no length still sounds for a clock, and is saved so; a song read again after a save
+    // must end where it ended the first time.
+    const uint32_t end = list.End();
+    EventCursor cursor;
+    if (EngCursorAttach(&cursor, &list, kLockShared) != 0)
+        return end;
+    bool lastIsEmptyNote = false;
+    if (EngCursorSeek(&cursor, end) == 0) {
+        for (bool more = !OnEndMarker(cursor); more; more = StepForward(cursor))
+            lastIsEmptyNote = (cursor.current->status & 0xF0u) == kNoteOn && cursor.current->extra == 0;
+    }
+    DetachCursor(cursor, 0);
+    return lastIsEmptyNote ? end + 1 : end;
 }
 
 bool SongReader::MetersInOrder()

@@ -137,6 +137,7 @@ const CraftedCase kCrafted[] = {
     { "note-in-bar-65535.hex", LOAD_INVALID },
     { "note-ends-in-bar-65534.hex", LOAD_OK },
     { "time-code-division.hex", LOAD_INVALID },
+    { "data-byte-with-top-bit.hex", LOAD_INVALID },
 };
 
 class CraftedFileTest : public SongFileTest, public testing::WithParamInterface<CraftedCase> { };

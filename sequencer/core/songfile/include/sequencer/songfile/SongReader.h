@@ -14,6 +14,7 @@
 
 class Song;
 class Track;
+class TrackEventList;
 class TrackTable;
 
 class SongReader : public SmfReader {
@@ -49,6 +50,8 @@ private:
     [[nodiscard]] bool BarNumberFits(uint32_t clock);
     // Whether the bar line that ends the song, after the tracks' last event, has a number.
     [[nodiscard]] bool EndsInCountedBar();
+    // The end of the track's last event, counting a note of no length as one clock long.
+    [[nodiscard]] static uint32_t SoundingEnd(TrackEventList& list);
     // Whether the meters, re-clocked from their bars, still lie in order within the song's clocks.
     [[nodiscard]] bool MetersInOrder();
     [[nodiscard]] uint16_t ReadKeySignature();
