@@ -308,6 +308,8 @@ TEST_F(SliderTest, OwnersAreAnsweredDifferentlyByTheTwoThumbs)
     EXPECT_EQ(SendMessage(ThumbOf(sli), CM_SETOWNER, static_cast<WORD>(slb), 0), static_cast<LRESULT>(sli.value));
     EXPECT_EQ(SendMessage(ThumbOf(slb), CM_SETOWNER, static_cast<WORD>(slb), 0), static_cast<LRESULT>(slb.value));
     EXPECT_EQ(SendMessage(ThumbOf(slb), CM_SETOWNER, 999, 0), 0);
+    EXPECT_EQ(SendMessage(ThumbOf(slb), CM_GETTRACK, 0, 0), 0) << "no rectangle to copy to";
+    EXPECT_EQ(SendMessage(ThumbOf(slb), CM_SETTRACK, 0, 0), 0);
 }
 
 TEST_F(SliderTest, OutsideAStandardDialogTheDrawnThumbIsRaised)
