@@ -318,4 +318,20 @@ TEST_F(SliderTest, OutsideAStandardDialogTheDrawnThumbIsRaised)
     EXPECT_EQ(GetWindow(m_parent, GW_CHILD), ThumbOf(slider));
 }
 
+TEST_F(SliderTest, InAStandardDialogTheDrawnThumbKeepsItsPlaceBelowTheSlider)
+{
+    HWND dialog
+        = CreateWindow("#32770", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, HWND(), HMENU(), HINSTANCE(), nullptr);
+    HWND slider
+        = CreateWindow(kSliClass, "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 20, dialog, HMENU(7), HINSTANCE(), nullptr);
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(GetWindow(dialog, GW_CHILD), slider);
+    const HWND below = GetWindow(slider, GW_HWNDNEXT);
+    char name[16] = "";
+    GetClassName(below, name, sizeof name);
+    EXPECT_STREQ(name, kSliThumbClass);
+    EXPECT_EQ(SendMessage(below, CM_GETOWNER, 0, 0), static_cast<LRESULT>(slider.value));
+    DestroyWindow(dialog);
+}
+
 } // namespace
