@@ -161,7 +161,8 @@ namespace {
             Notify(hwnd, inside ? CN_POINTERIN : CN_POINTEROUT);
     }
 
-    LRESULT Press(HWND hwnd, BitmapButtonData& button, WPARAM wParam)
+    // CM_PRESS: a press or release by the program, or a new repeat interval.
+    LRESULT ProgramPress(HWND hwnd, BitmapButtonData& button, WPARAM wParam)
     {
         if (wParam == 1) {
             if (!(button.flags & kPressed)) {
@@ -308,7 +309,7 @@ extern "C" LRESULT PBNWNDFN(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return static_cast<WORD>(previous);
     }
     case CM_PRESS:
-        return Press(hwnd, *button, wParam);
+        return ProgramPress(hwnd, *button, wParam);
     case CM_SETDEFAULT:
         if (wParam == 0 || wParam == 1)
             SetStyleBits(hwnd, PBNS_DEFAULT, wParam == 1);

@@ -287,7 +287,7 @@ namespace {
 
     LRESULT SetLook(KnobData& knob, WPARAM wParam, LPARAM lParam)
     {
-        if (wParam != sizeof(KnobLook))
+        if (wParam != sizeof(KnobLook) || !lParam)
             return 0;
         KnobLook look;
         std::memcpy(&look, reinterpret_cast<const void*>(lParam), sizeof look);

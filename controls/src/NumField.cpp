@@ -202,7 +202,7 @@ namespace {
     LRESULT GetText(HWND hwnd, const NumData& field, WPARAM size, LPARAM lParam)
     {
         // A buffer of no characters gets nothing, not even the terminating zero.
-        if (size == 0)
+        if (size == 0 || !lParam)
             return 0;
         char text[kTextChars] = "";
         const int length = std::min(ValueText(hwnd, field, text, kTextChars), kTextChars - 1);

@@ -462,6 +462,8 @@ LRESULT ThumbProc(const SliderKind& kind, HWND hwnd, UINT msg, WPARAM wParam, LP
     case CM_MOVEMAX:
         return Step(hwnd, *data, msg);
     case CM_SETTRACK: {
+        if (!lParam)
+            return 0;
         data->track = *reinterpret_cast<const RECT*>(lParam);
         MoveThumb(hwnd, *data, kind.thumbRect(hwnd, *data));
         if (kind.trackSet)
@@ -469,6 +471,8 @@ LRESULT ThumbProc(const SliderKind& kind, HWND hwnd, UINT msg, WPARAM wParam, LP
         return 1;
     }
     case CM_GETTRACK:
+        if (!lParam)
+            return 0;
         *reinterpret_cast<RECT*>(lParam) = data->track;
         return 1;
     case CM_SETTHUMBFOCUS: {

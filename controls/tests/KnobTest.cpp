@@ -173,6 +173,7 @@ TEST_F(KnobTest, ALookNeedsItsSize)
     HWND knob = Knob();
     KnobLook look { 0, 0, 20, 20, 15 };
     EXPECT_EQ(SendMessage(knob, CM_SETKNOBLOOK, 8, reinterpret_cast<LPARAM>(&look)), 0);
+    EXPECT_EQ(SendMessage(knob, CM_SETKNOBLOOK, sizeof look, 0), 0);
     Turn(knob, { { 12, 2 } });
     EXPECT_EQ(Value(knob), 50) << "the centre is unchanged";
     EXPECT_EQ(SendMessage(knob, CM_SETKNOBLOOK, sizeof look, reinterpret_cast<LPARAM>(&look)), 1);

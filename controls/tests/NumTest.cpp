@@ -76,6 +76,7 @@ TEST_F(NumTest, GetTextCopiesWhatFitsAndNothingIntoNoRoom)
     char untouched[2] = "x";
     EXPECT_EQ(SendMessage(field, WM_GETTEXT, 0, reinterpret_cast<LPARAM>(untouched)), 0);
     EXPECT_EQ(untouched[0], 'x');
+    EXPECT_EQ(SendMessage(field, WM_GETTEXT, 10, 0), 0) << "no buffer at all";
 }
 
 TEST_F(NumTest, TheLowestValueCarriesTheTextUnderTextAtMin)

@@ -308,12 +308,30 @@ TEST_F(SliderTest, OwnersAreAnsweredDifferentlyByTheTwoThumbs)
     EXPECT_EQ(SendMessage(ThumbOf(sli), CM_SETOWNER, static_cast<WORD>(slb), 0), static_cast<LRESULT>(sli.value));
     EXPECT_EQ(SendMessage(ThumbOf(slb), CM_SETOWNER, static_cast<WORD>(slb), 0), static_cast<LRESULT>(slb.value));
     EXPECT_EQ(SendMessage(ThumbOf(slb), CM_SETOWNER, 999, 0), 0);
+    EXPECT_EQ(SendMessage(ThumbOf(slb), CM_GETTRACK, 0, 0), 0) << "no rectangle to copy to";
+    EXPECT_EQ(SendMessage(ThumbOf(slb), CM_SETTRACK, 0, 0), 0);
 }
 
 TEST_F(SliderTest, OutsideAStandardDialogTheDrawnThumbIsRaised)
 {
     HWND slider = Make(kSliClass, "", 0, 10, 10, 200, 20);
     EXPECT_EQ(GetWindow(m_parent, GW_CHILD), ThumbOf(slider));
+}
+
+TEST_F(SliderTest, InAStandardDialogTheDrawnThumbKeepsItsPlaceBelowTheSlider)
+{
+    HWND dialog
+        = CreateWindow("#32770", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, HWND(), HMENU(), HINSTANCE(), nullptr);
+    HWND slider
+        = CreateWindow(kSliClass, "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 20, dialog, HMENU(7), HINSTANCE(), nullptr);
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(GetWindow(dialog, GW_CHILD), slider);
+    const HWND below = GetWindow(slider, GW_HWNDNEXT);
+    char name[16] = "";
+    GetClassName(below, name, sizeof name);
+    EXPECT_STREQ(name, kSliThumbClass);
+    EXPECT_EQ(SendMessage(below, CM_GETOWNER, 0, 0), static_cast<LRESULT>(slider.value));
+    DestroyWindow(dialog);
 }
 
 } // namespace
