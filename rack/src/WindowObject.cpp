@@ -69,9 +69,9 @@ ATOM RegisterObjectClass(LPCSTR className, UINT classStyle, HICON icon, HCURSOR 
     return RegisterClass(&wc);
 }
 
-BOOL RegisterRakBaseClass()
+BOOL RegisterRakBaseClass(LPCSTR className)
 {
-    return RegisterObjectClass(kRakBaseClassName, CS_DBLCLKS, HICON(), LoadCursor(HINSTANCE(), IDC_ARROW),
+    return RegisterObjectClass(className, CS_DBLCLKS, HICON(), LoadCursor(HINSTANCE(), IDC_ARROW),
                HBRUSH(COLOR_WINDOW + 1), nullptr, 0, 0)
         != 0;
 }

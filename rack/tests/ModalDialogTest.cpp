@@ -67,6 +67,17 @@ TEST_F(ModalDialogTest, TheFirstEndWinsAndTheOwnerIsEnabledAgain)
     EXPECT_TRUE(IsWindowEnabled(m_owner));
 }
 
+TEST_F(ModalDialogTest, AnOwnerDisabledBeforeComesBackEnabled)
+{
+    EnableWindow(m_owner, FALSE);
+    g_script = [&](HWND dialog, UINT msg, WPARAM) {
+        if (msg == kStep)
+            EndModalDialog(dialog, 1);
+    };
+    EXPECT_EQ(Run(), 1);
+    EXPECT_TRUE(IsWindowEnabled(m_owner)) << "the loop does not remember the owner's earlier state";
+}
+
 TEST_F(ModalDialogTest, ADialogThatCannotBeMadeAnswersMinusOneWithTheOwnerUntouched)
 {
     EXPECT_EQ(RunModalDialog(m_module, "NOSUCHDIALOG", m_owner, ScriptedProc), -1);

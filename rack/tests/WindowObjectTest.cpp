@@ -181,6 +181,15 @@ TEST_F(WindowObjectTest, AFailedCreationLeavesTheObjectWithoutAWindow)
     DestroyWindow(hwnd);
 }
 
+TEST_F(WindowObjectTest, AWindowMadeWithoutItsObjectGetsTheDefaultHandling)
+{
+    HWND hwnd = CreateWindow(kTestClass, "Stray", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU(), m_module, nullptr);
+    ASSERT_TRUE(hwnd);
+    EXPECT_EQ(GetWindowLong(hwnd, 0), 0);
+    EXPECT_EQ(SendMessage(hwnd, WM_USER, 0, 0), 0);
+    DestroyWindow(hwnd);
+}
+
 TEST_F(WindowObjectTest, DialogsTakeTheLowestFreeSlotAndGiveItBackAfterNcDestroy)
 {
     LoggingDialog a, b, c;
@@ -244,6 +253,8 @@ TEST_F(WindowObjectTest, TheBaseClassIsRegisteredWithEightBytesForTheBinding)
     EXPECT_EQ(wc.style, CS_DBLCLKS);
     EXPECT_EQ(wc.hbrBackground, HBRUSH(6));
     EXPECT_EQ(wc.lpfnWndProc, RakBaseWndProc);
+    ASSERT_TRUE(RegisterRakBaseClass(kQelBaseClassName)) << "the sequencer's name for it";
+    EXPECT_TRUE(GetClassInfo(m_module, kQelBaseClassName, &wc));
 }
 
 } // namespace

@@ -50,9 +50,11 @@ public:
 // The extra window bytes are the caller's count plus the 8 that hold the object and the marker.
 ATOM RegisterObjectClass(LPCSTR className, UINT classStyle, HICON icon, HCURSOR cursor, HBRUSH background,
     LPCSTR menuName, int extraWindowBytes, int extraClassBytes);
-// "QorRakBaseClass": double clicks, the arrow cursor, the window colour behind it.
-BOOL RegisterRakBaseClass();
+// The base class: double clicks, the arrow cursor, the window colour behind it. The rack programs
+// name it "QorRakBaseClass", the sequencer "QelBaseClass".
 inline constexpr const char* kRakBaseClassName = "QorRakBaseClass";
+inline constexpr const char* kQelBaseClassName = "QelBaseClass";
+BOOL RegisterRakBaseClass(LPCSTR className = kRakBaseClassName);
 
 // Hands `object` to the new window's first message; 0 when the window could not be made.
 HWND CreateObjectWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
