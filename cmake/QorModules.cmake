@@ -1,9 +1,14 @@
 # Helpers that build the suite's loadable modules and their launchers.
 
 # A program module: a shared object exporting WinMain, found by the desktop under NAME.
+# PICTURES as for a library module.
 function(qor_program_module name)
-  cmake_parse_arguments(ARG "" "RESOURCES" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCES;PICTURES" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${ARG_SOURCES})
+  if(ARG_PICTURES)
+    qor_pictures(${ARG_PICTURES})
+  endif()
+  set(QOR_RESOURCE_PICTURES ${ARG_PICTURES})
   _qor_module_common(${name} "${ARG_RESOURCES}" "${ARG_LIBS}")
 endfunction()
 

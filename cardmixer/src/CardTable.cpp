@@ -2,7 +2,7 @@
 
 #include "cardmixer/MixerLibrary.h"
 #include "platform/Mixer.h"
-#include "platform/Profile.h"
+#include "rack/Settings.h"
 #include "platform/Strings.h"
 
 #include <algorithm>
@@ -132,15 +132,20 @@ int ProbeLibraries()
     return 0;
 }
 
-class ProfileCardSettings final : public CardSettings {
+// [Mixer] "The Card" and "Guess" in the program's settings table.
+constexpr int kMixerSection = 0;
+constexpr int kTheCardKey = 6;
+constexpr int kGuessKey = 7;
+
+class TableCardSettings final : public CardSettings {
 public:
     std::string ReadCardId() override
     {
         char id[41] = "";
-        GetPrivateProfileString("Mixer", "The Card", "", id, sizeof id, "TROMVEL.INI");
+        Settings::ReadString(kMixerSection, kTheCardKey, "", id, sizeof id);
         return id;
     }
-    void WriteGuess(const char* rowName) override { WritePrivateProfileString("Mixer", "Guess", rowName, "TROMVEL.INI"); }
+    void WriteGuess(const char* rowName) override { Settings::WriteString(kMixerSection, kGuessKey, rowName); }
 };
 
 } // namespace
@@ -153,7 +158,7 @@ bool IsMsMixMgrType(int type) { return In(type, kMsMixMgr); }
 
 CardSettings& DefaultCardSettings()
 {
-    static ProfileCardSettings settings;
+    static TableCardSettings settings;
     return settings;
 }
 

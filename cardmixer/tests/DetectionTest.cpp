@@ -2,6 +2,8 @@
 // from the vendor libraries present.
 
 #include "CardFixture.h"
+#include "platform/Profile.h"
+#include "rack/Settings.h"
 
 using namespace cardmixer;
 using namespace cardmixer::testing;
@@ -104,6 +106,23 @@ TEST_F(DetectionTest, AGuessOverAuxiliaryDeviceInventories)
             EXPECT_FALSE(Families.aztech || Families.mmMixer || Families.msMixMgr || Families.bitPair1525 || Families.installableDriver);
         }
     }
+}
+
+TEST_F(DetectionTest, TheProgramsSettingsNameTheCardAndKeepTheGuess)
+{
+    Settings::UseTable(kTromvelSettings);
+    platform::testing::UseCardProfile(platform::testing::CardProfileNamed("MWAVE"));
+    WritePrivateProfileString("Mixer", "The Card", "ss6", "TROMVEL.INI");
+    EXPECT_STREQ(ChooseCard(DefaultCardSettings()), "STEREO");
+    EXPECT_EQ(CardType, 31);
+    WritePrivateProfileString("Mixer", "The Card", nullptr, "TROMVEL.INI");
+    ChooseCard(DefaultCardSettings());
+    EXPECT_EQ(CardType, 45);
+    char text[41] = "";
+    GetPrivateProfileString("Mixer", "Guess", "", text, sizeof text, "TROMVEL.INI");
+    EXPECT_STREQ(text, "MWAVE");
+    GetPrivateProfileString("Mixer", "The Card", "", text, sizeof text, "TROMVEL.INI");
+    EXPECT_STREQ(text, ""); // never written
 }
 
 TEST_F(DetectionTest, AnUnknownIdIsGuessed)

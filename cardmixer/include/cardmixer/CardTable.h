@@ -37,7 +37,7 @@ public:
     [[nodiscard]] virtual std::string ReadCardId() = 0; // up to 40 characters
     virtual void WriteGuess(const char* rowName) = 0;
 };
-// TROMVEL.INI through the profile calls.
+// The program's settings table ([Mixer] in TROMVEL.INI or the front panel's file).
 [[nodiscard]] CardSettings& DefaultCardSettings();
 
 // Sets CardType and the families and answers the panel template's name.
