@@ -6,9 +6,9 @@
 #include "sequencer/app/SongTime.h"
 #include "sequencer/app/TransportIds.h"
 
+#include "engine/Song.h"
 #include "sequencer/core/SequencerClient.h"
 #include "sequencer/core/SequencerList.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/SongChange.h"
 #include "sequencer/core/Track.h"
 #include "sequencer/core/TrackEventList.h"

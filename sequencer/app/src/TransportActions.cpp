@@ -4,10 +4,10 @@
 #include "sequencer/app/SlaveLink.h"
 #include "sequencer/app/TransportIds.h"
 
+#include "engine/Song.h"
 #include "sequencer/core/MessageBoxes.h"
-#include "sequencer/core/MeterCursor.h"
 #include "sequencer/core/SequencerClient.h"
-#include "sequencer/core/Song.h"
+#include "sequencer/core/SongPosition.h"
 #include "sequencer/transport/TransportCommands.h"
 #include "sequencer/transport/TransportStart.h"
 

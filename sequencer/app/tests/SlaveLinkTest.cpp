@@ -5,8 +5,8 @@
 #include "sequencer/app/TransportActions.h"
 #include "sequencer/app/TransportIds.h"
 
-#include "sequencer/core/MeterCursor.h"
-#include "sequencer/core/Song.h"
+#include "engine/Song.h"
+#include "sequencer/core/SongPosition.h"
 #include "sequencer/core/Track.h"
 #include "sequencer/core/TrackTable.h"
 #include "sequencer/transport/TransportStart.h"
