@@ -45,19 +45,19 @@ bool TransportActions::OnCommand(WPARAM id, WORD code, LPARAM lParam)
 {
     switch (id) {
     case IDC_PLAY:
-        if (code == kCodeReleased)
+        if (code == CN_RELEASED)
             Play();
         return true;
     case IDC_STOP:
-        if (code == kCodeReleased || code == kCodeEngineStop)
+        if (code == CN_RELEASED || code == kCodeEngineStop)
             Stop(code, lParam);
         return true;
     case IDC_PAUSE:
-        if (code == kCodeReleased)
+        if (code == CN_RELEASED)
             Pause();
         return true;
     case IDC_RECORD:
-        if (code == kCodeReleased)
+        if (code == CN_RELEASED)
             Record();
         return true;
     default:

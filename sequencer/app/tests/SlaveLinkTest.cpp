@@ -123,7 +123,7 @@ protected:
     void TearDown() override
     {
         if (TheSong().transport.Runs())
-            SendMessage(m_slave->window, WM_COMMAND, IDC_STOP, MAKELPARAM(0, kCodeReleased));
+            SendMessage(m_slave->window, WM_COMMAND, IDC_STOP, MAKELPARAM(0, CN_RELEASED));
         m_slave.reset();
         m_master.reset();
         AppTest::TearDown();
