@@ -99,4 +99,14 @@ TEST_F(KesmoProgramTest, SpacePlaysAndStops)
     EXPECT_EQ(NoteOnCount(), 2u) << "stopped before the third note";
 }
 
+TEST_F(KesmoProgramTest, NoScreenSaverWhilePlayingButWhenPaused)
+{
+    Start(WriteSongFile(m_desktop, "SONG.MID", ThreeNoteSong()));
+    EXPECT_EQ(SendMessage(m_main, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
+    SendMessage(m_main, WM_COMMAND, 14005, 0); // Play
+    EXPECT_EQ(SendMessage(m_main, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 1);
+    SendMessage(m_main, WM_COMMAND, 14009, 0); // Pause
+    EXPECT_EQ(SendMessage(m_main, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
+}
+
 } // namespace
