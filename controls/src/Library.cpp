@@ -38,14 +38,17 @@ namespace {
     const ClassEntry kClasses[] = {
         { ControlClass::Frame, kFrameClass, FRAMEWNDFN, kPlainStyle, 2, Background::Face },
         { ControlClass::Num, kNumClass, NUMWNDFN, kPlainStyle, 2, Background::Window },
+        { ControlClass::Chk, kChkClass, CHKWNDFN, kPlainStyle, 2, Background::Face },
         { ControlClass::Sli, kSliClass, SLIDERWNDFN, kClickStyle, 2, Background::Slider },
         { ControlClass::SliThumb, kSliThumbClass, THUMBWNDFN, kClickStyle, 36, Background::Slider, true },
+        { ControlClass::Swi, kSwiClass, SWIWNDFN, kPlainStyle, 2, Background::Face },
         { ControlClass::LedNumber, kLedNumberClass, LENWNDFN, kPlainStyle, 2, Background::Black },
         { ControlClass::LedBmp, kLedBmpClass, LEBWNDFN, kPlainStyle, 4, Background::Black },
         { ControlClass::BitmapSlider, kBitmapSliderClass, SLBWNDFN, kClickStyle, 2, Background::Face },
         { ControlClass::SlbThumb, kSlbThumbClass, SLBTHUMBWNDFN, kThumbStyle, 2, Background::None, true },
         { ControlClass::BitmapButton, kBitmapButtonClass, PBNWNDFN, kClickStyle, 2, Background::Face },
         { ControlClass::Emboss, kEmbossClass, EMBWNDFN, kPlainStyle, 2, Background::Face },
+        { ControlClass::Knob, kKnobClass, KNBWNDFN, kPlainStyle, 2, Background::Face },
     };
 
     HBRUSH BackgroundBrush(Background background, bool colour)
@@ -127,7 +130,8 @@ extern "C" int WEP(int)
         ordinal, #name, reinterpret_cast<const void*>(&name)                                                           \
     }
 
-QOR_EXPORTS(FADRO_PROCEDURE_ENTRY(1, WEP), FADRO_EXPORT_LIST(FADRO_EXPORT_ENTRY) FADRO_PROCEDURE_ENTRY(11, NUMWNDFN),
-    FADRO_PROCEDURE_ENTRY(12, SLIDERWNDFN), FADRO_PROCEDURE_ENTRY(13, THUMBWNDFN), FADRO_PROCEDURE_ENTRY(16, SLBWNDFN),
+QOR_EXPORTS(FADRO_PROCEDURE_ENTRY(1, WEP), FADRO_EXPORT_LIST(FADRO_EXPORT_ENTRY) FADRO_PROCEDURE_ENTRY(4, KNBWNDFN),
+    FADRO_PROCEDURE_ENTRY(11, NUMWNDFN), FADRO_PROCEDURE_ENTRY(12, SLIDERWNDFN), FADRO_PROCEDURE_ENTRY(13, THUMBWNDFN),
+    FADRO_PROCEDURE_ENTRY(14, SWIWNDFN), FADRO_PROCEDURE_ENTRY(15, CHKWNDFN), FADRO_PROCEDURE_ENTRY(16, SLBWNDFN),
     FADRO_PROCEDURE_ENTRY(17, SLBTHUMBWNDFN), FADRO_PROCEDURE_ENTRY(18, LENWNDFN), FADRO_PROCEDURE_ENTRY(19, LEBWNDFN),
     FADRO_PROCEDURE_ENTRY(20, PBNWNDFN), FADRO_PROCEDURE_ENTRY(21, EMBWNDFN), FADRO_PROCEDURE_ENTRY(22, FRAMEWNDFN));

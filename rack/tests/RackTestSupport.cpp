@@ -1,11 +1,15 @@
 #include "RackTestSupport.h"
 
+#include "controls/FadroImports.h"
 #include "rack/ProgramInstance.h"
 
 namespace rack::testing {
 
 HINSTANCE LoadRackTestModule()
 {
+    HINSTANCE fadro = LoadLibrary(kFadroModule);
+    if (fadro.value < 32 || !BindFadroImports(fadro))
+        return HINSTANCE();
     HINSTANCE module = LoadLibrary("RACKTEST");
     if (module.value < 32)
         return HINSTANCE();

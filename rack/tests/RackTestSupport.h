@@ -10,7 +10,7 @@
 
 namespace rack::testing {
 
-// Loads RACKTEST and makes it the program instance.
+// Loads the control library with its painters bound, and RACKTEST as the program instance.
 HINSTANCE LoadRackTestModule();
 
 // Handles every message waiting for the test's task.

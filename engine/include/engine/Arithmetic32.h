@@ -42,3 +42,13 @@
     remainder = dividend % divisor;
     return dividend / divisor;
 }
+
+// a x b / c in 16 bits, truncated, the product taken in 32 bits; -1 when c is 0 or the quotient does
+// not fit 16 bits, as the system's MulDiv answers then.
+[[nodiscard]] constexpr int16_t MulDiv16(int16_t a, int16_t b, int16_t c)
+{
+    if (c == 0)
+        return -1;
+    const int32_t quotient = (static_cast<int32_t>(a) * b) / c;
+    return quotient < INT16_MIN || quotient > INT16_MAX ? int16_t { -1 } : static_cast<int16_t>(quotient);
+}

@@ -16,6 +16,10 @@ struct ModuleExport {
 #define QOR_EXPORTS(...)                                                                                             \
     QOR_PUBLIC const ModuleExport qor_module_exports[] = { __VA_ARGS__, { 0, nullptr, nullptr } }
 
+// Which of its exports a module offers now: GetProcAddress by name finds only those it accepts.
+#define QOR_EXPORT_FILTER(fn)                                                                                        \
+    QOR_PUBLIC bool qor_module_export_filter(const char* name) { return fn(name); }
+
 // Libraries a program module needs loaded (their start routines run) before its WinMain.
 #define QOR_IMPORTS(...) QOR_PUBLIC const char* const qor_module_imports[] = { __VA_ARGS__, nullptr }
 

@@ -67,6 +67,8 @@ Desktop::Desktop(DesktopOptions options)
     , m_windows(std::make_unique<WindowManager>(*this))
 {
     assert(!g_desktop);
+    static uint64_t started = 0;
+    m_serial = ++started;
     g_desktop = this;
     if (!options.virtualTime)
         m_interruptThread = std::thread([this] { InterruptLoop(); });

@@ -34,6 +34,8 @@ public:
     static Desktop* Current();
     // The running desktop, for the programs' calls, which are made only while one runs.
     static Desktop& Running();
+    // Counts the desktops this process started, so per-desktop state can tell a new one.
+    [[nodiscard]] uint64_t Serial() const { return m_serial; }
 
     Scheduler& Sched() { return m_scheduler; }
     Timeline& Clock() { return m_timeline; }
@@ -89,6 +91,7 @@ private:
     Scheduler m_scheduler;
     Timeline m_timeline;
     ModuleRegistry m_modules;
+    uint64_t m_serial = 0;
     std::unique_ptr<WindowManager> m_windows;
     std::vector<std::unique_ptr<Task>> m_tasks;
     std::atomic<bool> m_terminating { false };

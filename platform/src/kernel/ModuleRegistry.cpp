@@ -93,9 +93,24 @@ Module* ModuleRegistry::Find(LPCSTR nameOrPath, bool loadIfMissing)
         if (m->name == name)
             return m.get();
     if (!loadIfMissing)
-        return nullptr;
+        return LoadResident(name);
     std::filesystem::path file = FindFile(name);
     return file.empty() ? nullptr : Load(file);
+}
+
+Module* ModuleRegistry::LoadResident(const std::string& name)
+{
+    // The system's own libraries are loaded from the start, as on the original.
+    static const char* const kResident[] = { "MMSYSTEM" };
+    if (std::none_of(std::begin(kResident), std::end(kResident), [&](const char* r) { return name == r; }))
+        return nullptr;
+    std::filesystem::path file = FindFile(name);
+    if (file.empty())
+        return nullptr;
+    Module* module = Load(file);
+    if (module)
+        module->usage = 1;
+    return module;
 }
 
 Module* ModuleRegistry::Load(const std::filesystem::path& file)
@@ -243,6 +258,11 @@ FARPROC ModuleRegistry::ProcAddress(HINSTANCE handle, LPCSTR nameOrOrdinal) cons
 {
     Instance* instance = FindInstance(handle);
     if (!instance || !nameOrOrdinal)
+        return nullptr;
+    // A module may offer fewer of its exports than it holds, as an older copy of a library would.
+    using ExportFilter = bool (*)(const char* name);
+    auto filter = reinterpret_cast<ExportFilter>(Symbol(*instance, "qor_module_export_filter"));
+    if (filter && !IS_INTRESOURCE(nameOrOrdinal) && !filter(nameOrOrdinal))
         return nullptr;
     auto* table = static_cast<const ModuleExport*>(Symbol(*instance, "qor_module_exports"));
     bool byOrdinal = IS_INTRESOURCE(nameOrOrdinal);

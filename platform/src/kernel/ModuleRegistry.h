@@ -66,6 +66,7 @@ public:
 private:
     [[nodiscard]] std::filesystem::path FindFile(const std::string& name) const;
     [[nodiscard]] Module* Load(const std::filesystem::path& file);
+    [[nodiscard]] Module* LoadResident(const std::string& name);
     void Unload(Module* module);
 
     std::filesystem::path m_dir;

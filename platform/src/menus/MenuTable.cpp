@@ -87,7 +87,8 @@ std::optional<MenuTable::ItemRef> MenuTable::LocateCommand(Menu& menu, UINT id, 
                     return found;
             continue;
         }
-        if (item.id == id && !item.IsSeparator())
+        // Separators answer to id 0 only, so that a menu's separators can be deleted by command.
+        if (item.id == id && (id == 0 || !item.IsSeparator()))
             return ItemRef { &menu, i };
     }
     return std::nullopt;

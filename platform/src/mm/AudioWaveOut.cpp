@@ -1,6 +1,7 @@
 #include "mm/AudioWaveOut.h"
 
 #include "mm/AudioOutput.h"
+#include "mm/CardGain.h"
 #include "mm/DeviceCaps.h"
 #include "mm/MmSystem.h"
 
@@ -61,8 +62,8 @@ public:
             got = SDL_AudioStreamGet(m_stream, m_buffer.data(), static_cast<int>(m_buffer.size() * sizeof(float)));
         }
         size_t samples = got > 0 ? static_cast<size_t>(got) / sizeof(float) : 0;
-        float left = m_left.load();
-        float right = m_right.load();
+        float left = m_left.load() * CardWaveGain(false);
+        float right = m_right.load() * CardWaveGain(true);
         for (size_t i = 0; i + 1 < samples; i += 2) {
             stereo[i] += left * m_buffer[i];
             stereo[i + 1] += right * m_buffer[i + 1];

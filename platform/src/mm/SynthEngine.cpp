@@ -1,5 +1,6 @@
 #include "mm/SynthEngine.h"
 
+#include "mm/CardGain.h"
 #include "mm/MidiBytes.h"
 
 #include <fluidsynth.h>
@@ -228,8 +229,8 @@ void SynthEngine::Mix(float* stereo, size_t frames, double sampleRate, double fi
 {
     TakeQueued();
     const double msPerFrame = 1000.0 / sampleRate;
-    const float left = m_left.load(std::memory_order_relaxed);
-    const float right = m_right.load(std::memory_order_relaxed);
+    const float left = m_left.load(std::memory_order_relaxed) * CardSynthGain(false);
+    const float right = m_right.load(std::memory_order_relaxed) * CardSynthGain(true);
     size_t done = 0;
     while (done < frames) {
         if (m_blockUsed == kBlockFrames) {

@@ -1,6 +1,7 @@
 #include "sequencer/core/MessageBoxes.h"
 
 #include "sequencer/core/DisplayTimer.h"
+#include "sequencer/core/MessageBoxWindow.h"
 #include "sequencer/core/SequencerClient.h"
 #include "sequencer/core/SettingsStore.h"
 #include "sequencer/core/TaskHeap.h"
@@ -106,6 +107,7 @@ int SuppressibleMessageBox(
     if (ReadIndexedSetting(CFG_DISABLE, static_cast<int>(messageNumber), "", suppressed, sizeof suppressed) > 0)
         return SuppressedAnswer(style);
     const DisplayTimerSlowdown slowdown;
+    const MessageBoxWatch watch(state);
     const MouseHandOver mouse;
     return MessageBox(owner, text, caption, style);
 }
@@ -131,20 +133,59 @@ int MessageBoxId(HWND owner, UINT stringId, UINT style, UINT options)
     return MessageBoxText(owner, text, style, options, stringId);
 }
 
-int MessageBoxFormatArgs(HWND owner, UINT style, unsigned stringId, ...)
+namespace {
+
+// Formats into a 255-character text and shows it; a format or result that does not fit leaves the
+// text empty.
+int ShowFormatted(
+    HWND owner, UINT style, UINT options, UINT messageNumber, const char* format, bool formatFits, va_list arguments)
 {
-    // One more character than a fitting format may have, to tell a format that was cut short.
-    char format[kFormatChars + 1] = "";
     // The formatter writes at most kMaxFormattedChars, so a result that does not fit shows here.
     char text[kMaxFormattedChars] = "";
-    if (LoadString(ProgramInstance(), static_cast<UINT>(stringId), format, sizeof format) <= kMaxFormattedLength) {
-        va_list arguments;
-        va_start(arguments, stringId);
-        if (wvsprintf(text, format, arguments) > kMaxFormattedLength)
-            text[0] = '\0';
-        va_end(arguments);
-    }
-    return MessageBoxText(owner, text, style, 0, 0);
+    if (formatFits && wvsprintf(text, format, arguments) > kMaxFormattedLength)
+        text[0] = '\0';
+    return MessageBoxText(owner, text, style, options, messageNumber);
+}
+
+// The string as a format, with one more character than a fitting format may have to tell one that
+// was cut short. False when it does not fit.
+bool LoadFormat(UINT stringId, char (&format)[kFormatChars + 1])
+{
+    return LoadString(ProgramInstance(), stringId, format, sizeof format) <= kMaxFormattedLength;
+}
+
+} // namespace
+
+int MessageBoxFormatArgs(HWND owner, UINT style, unsigned stringId, ...)
+{
+    char format[kFormatChars + 1] = "";
+    const bool fits = LoadFormat(stringId, format);
+    va_list arguments;
+    va_start(arguments, stringId);
+    const int answer = ShowFormatted(owner, style, 0, 0, format, fits, arguments);
+    va_end(arguments);
+    return answer;
+}
+
+int MessageBoxFormatOptionsArgs(HWND owner, UINT style, UINT options, unsigned stringId, ...)
+{
+    char format[kFormatChars + 1] = "";
+    const bool fits = LoadFormat(stringId, format);
+    va_list arguments;
+    va_start(arguments, stringId);
+    const int answer = ShowFormatted(owner, style, options, stringId, format, fits, arguments);
+    va_end(arguments);
+    return answer;
+}
+
+int MessageBoxFormatTextArgs(HWND owner, UINT style, UINT options, UINT messageNumber, LPCSTR format, ...)
+{
+    const bool fits = format && std::strlen(format) <= static_cast<size_t>(kMaxFormattedLength);
+    va_list arguments;
+    va_start(arguments, format);
+    const int answer = ShowFormatted(owner, style, options, messageNumber, fits ? format : "", fits, arguments);
+    va_end(arguments);
+    return answer;
 }
 
 BOOL PreloadOutOfMemoryText()

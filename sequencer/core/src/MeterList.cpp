@@ -4,6 +4,7 @@
 #include "sequencer/core/SequencerClient.h"
 #include "sequencer/core/SongChange.h"
 #include "sequencer/core/SongPosition.h"
+#include "sequencer/core/TrackEdits.h"
 
 #include "engine/Arithmetic32.h"
 #include "engine/EngineImports.h"
@@ -131,4 +132,50 @@ int16_t MeterList::Renumber(Song& song, MeterCursor& cursor, bool notify)
         NotifySongChange(change);
     }
     return result;
+}
+
+int16_t MeterList::DeleteMeter(Song& song, MeterCursor& cursor, bool notify)
+{
+    if (!song.meterList || OnEndMarker(cursor) || CursorClock(cursor) == 0)
+        return kMeterRefused;
+    const uint32_t clock = CursorClock(cursor);
+    DeleteEventAt(cursor);
+    DetachCursor(cursor, 0);
+    if (const int16_t refused = cursor.Attach(*song.meterList, kLockShared))
+        return refused;
+    const int16_t result = Renumber(song, cursor, notify);
+    cursor.Seek(clock);
+    return result;
+}
+
+int16_t MeterList::ShiftBars(
+    Song& song, MeterCursor& cursor, uint32_t fromClock, uint32_t toClock, int16_t bars, bool notify)
+{
+    if (!song.meterList)
+        return kMeterRefused;
+    DetachCursor(cursor, 0);
+    if (const int16_t refused = cursor.Attach(*song.meterList, kLockExclusive))
+        return refused;
+    // Checked first, applied second: a refusal leaves every bar as it was.
+    for (bool apply : { false, true }) {
+        int32_t previous = 0;
+        SeekFirst(cursor);
+        for (bool more = !OnEndMarker(cursor); more; more = StepForward(cursor)) {
+            const uint32_t clock = CursorClock(cursor);
+            const bool shifted = clock != 0 && clock >= fromClock && clock < toClock;
+            const int32_t bar = cursor.current->extra + (shifted ? bars : 0);
+            if (!apply && (bar <= previous || bar > UINT16_MAX)) {
+                DetachCursor(cursor, 0);
+                (void)cursor.Attach(*song.meterList, kLockShared);
+                return kMeterRefused;
+            }
+            if (apply)
+                cursor.current->extra = static_cast<uint16_t>(bar);
+            previous = bar;
+        }
+    }
+    DetachCursor(cursor, 0);
+    if (const int16_t refused = cursor.Attach(*song.meterList, kLockShared))
+        return refused;
+    return Renumber(song, cursor, notify);
 }

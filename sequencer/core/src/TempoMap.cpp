@@ -12,7 +12,9 @@
 #include "engine/TempoOffset.h"
 #include "platform/Memory.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -146,15 +148,72 @@ bool TempoMap::SetTempo(uint32_t atClock, uint32_t tempo, bool notify, Song& son
         entries[index] = { atClock, tempo, 0.0 };
         ++count;
     }
-    RecomputeTimes(index, song);
-    if (song.transport.clock >= atClock)
+    AfterChange(index, atClock, tempo, notify, song);
+    return true;
+}
+
+bool TempoMap::DeleteEntry(uint32_t atClock, bool notify, Song& song)
+{
+    uint16_t index = 1;
+    while (index + 1 < count && entries[index].clock < atClock)
+        ++index;
+    if (index + 1 >= count || entries[index].clock != atClock)
+        return false;
+    std::memmove(entries + index, entries + index + 1, (count - index - 1) * sizeof(TempoEntry));
+    --count;
+    AfterChange(index, atClock, GoverningTempo(song.transport.clock), notify, song);
+    return true;
+}
+
+void TempoMap::ShiftRange(uint32_t fromClock, uint32_t toClock, int32_t clocks, bool notify, Song& song)
+{
+    struct Shifted {
+        int64_t clock;
+        bool moved;
+        uint32_t tempo;
+    };
+    std::vector<Shifted> kept;
+    for (uint16_t i = 0; i + 1 < count; ++i) {
+        const TempoEntry& entry = entries[i];
+        const bool moved = i > 0 && entry.clock >= fromClock && entry.clock < toClock;
+        const int64_t clock = moved ? static_cast<int64_t>(entry.clock) + clocks : entry.clock;
+        if (clock >= 0 && clock < kEndClock)
+            kept.push_back({ clock, moved, entry.tempo });
+    }
+    // Of the entries that meet on one clock, a moved one wins.
+    std::stable_sort(kept.begin(), kept.end(),
+        [](const Shifted& a, const Shifted& b) { return a.clock != b.clock ? a.clock < b.clock : a.moved < b.moved; });
+    uint16_t written = 0;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (i + 1 < kept.size() && kept[i + 1].clock == kept[i].clock)
+            continue;
+        entries[written++] = { static_cast<uint32_t>(kept[i].clock), kept[i].tempo, 0.0 };
+    }
+    entries[written++] = entries[count - 1];
+    count = written;
+    const int64_t earliest = std::min<int64_t>(fromClock, static_cast<int64_t>(fromClock) + clocks);
+    AfterChange(
+        0, static_cast<uint32_t>(std::max<int64_t>(earliest, 0)), GoverningTempo(song.transport.clock), notify, song);
+}
+
+uint32_t TempoMap::GoverningTempo(uint32_t clock) const
+{
+    uint16_t governing = 0;
+    while (governing + 2 < count && entries[governing + 1].clock <= clock)
+        ++governing;
+    return entries[governing].tempo;
+}
+
+void TempoMap::AfterChange(uint16_t fromIndex, uint32_t fromClock, uint32_t tempo, bool notify, Song& song)
+{
+    RecomputeTimes(fromIndex, song);
+    if (song.transport.clock >= fromClock)
         song.transport.tempo = ConvertTempo(song, tempo);
     if (notify) {
         SongChange change = MakeSongChange(-1, CHG_TEMPO);
-        change.fromClock = atClock;
+        change.fromClock = fromClock;
         NotifySongChange(change);
     }
-    return true;
 }
 
 void TempoMap::RecomputeTimes(uint16_t fromIndex, const Song& song)

@@ -1,8 +1,10 @@
 #include "sequencer/core/TrackTable.h"
 
 #include "sequencer/core/EngineHeap.h"
+#include "sequencer/core/ListOperations.h"
 #include "sequencer/core/MessageBoxes.h"
 #include "sequencer/core/SequencerClient.h"
+#include "sequencer/core/SequencerList.h"
 #include "sequencer/core/SettingsStore.h"
 #include "sequencer/core/SongChange.h"
 #include "sequencer/core/TaskHeap.h"
@@ -116,6 +118,74 @@ void TrackTable::DeleteTrack(int16_t index, bool notify)
     }
     if (notify)
         Notify(index, CHG_ALL);
+}
+
+Track* TrackTable::MakeCopy(const Track& source) const
+{
+    Track* copy = new Track();
+    if (!copy)
+        return nullptr;
+    copy->port = source.port;
+    copy->channel = source.channel;
+    copy->transpose = source.transpose;
+    copy->flags = source.flags;
+    const bool named = !source.name || (copy->name = TaskStrDup(source.name)) != nullptr;
+    const bool listed = !source.events
+        || (copy->events = CopyEventList(SequencerList::Create<TrackEventList>(), *source.events)) != nullptr;
+    if (named && listed)
+        return copy;
+    TaskFree(copy->name);
+    delete copy->events;
+    delete copy;
+    return nullptr;
+}
+
+BOOL TrackTable::CopyTrack(int16_t from, int16_t to, bool notify)
+{
+    const Track* source = At(from);
+    if (!source || !InTable(to) || (to <= highest && highest + 1 >= capacity))
+        return FALSE;
+    Track* copy = MakeCopy(*source);
+    if (!copy) {
+        OutOfMemoryBox(MainWindow());
+        return FALSE;
+    }
+    if (to <= highest) {
+        DestroyTrack(static_cast<int16_t>(highest + 1));
+        std::copy_backward(tracks + to, tracks + highest + 1, tracks + highest + 2);
+        ++highest;
+    } else {
+        DestroyTrack(to);
+        highest = to;
+    }
+    tracks[to] = copy;
+    ++count;
+    if (notify)
+        Notify(to, CHG_ALL);
+    return TRUE;
+}
+
+BOOL TrackTable::MoveTrack(int16_t from, int16_t to, bool notify)
+{
+    if (!At(from) || !InTable(to))
+        return FALSE;
+    Track* moving = tracks[from];
+    if (from < to)
+        std::copy(tracks + from + 1, tracks + to + 1, tracks + from);
+    else
+        std::copy_backward(tracks + to, tracks + from, tracks + from + 1);
+    tracks[to] = moving;
+    highest = std::max(highest, to);
+    LowerHighestPastEmpty();
+    if (notify)
+        Notify(to, CHG_ALL);
+    return TRUE;
+}
+
+void TrackTable::LowerHighestPastEmpty()
+{
+    while (highest > 0 && !tracks[highest])
+        --highest;
 }
 
 int16_t TrackTable::FindFreeSlot() const

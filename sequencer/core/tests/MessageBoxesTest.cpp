@@ -8,6 +8,7 @@
 #include "platform/Multimedia.h"
 #include "platform/testing/MessageBoxResponder.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -121,6 +122,44 @@ TEST_F(MessageBoxesTest, FormattedTextLongerThan254CharactersIsLeftEmpty)
     EXPECT_EQ(m_desktop.MessageBoxes()[1].text, "");
     EXPECT_EQ(m_desktop.MessageBoxes()[2].text, "");
 }
+
+struct FormatFormCase {
+    const char* name;
+    std::function<int(HWND)> show;
+    const char* suppressionKey;
+    std::string text;
+};
+
+void PrintTo(const FormatFormCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FormatFormTest : public CoreTest, public ::testing::WithParamInterface<FormatFormCase> { };
+
+TEST_P(FormatFormTest, ShowsTheTextAndIsSuppressedByItsMessageNumber)
+{
+    GetParam().show(m_mainWindow);
+    ASSERT_EQ(m_desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_desktop.MessageBoxes()[0].text, GetParam().text);
+    WriteKesmoIni(m_desktop, std::string("[DisableWarnings]\r\n") + GetParam().suppressionKey + "=true\r\n");
+    EXPECT_EQ(GetParam().show(m_mainWindow), IDOK);
+    EXPECT_EQ(m_desktop.MessageBoxes().size(), 1u) << "the second one is suppressed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FormatFormTest,
+    ::testing::Values(
+        FormatFormCase { "string with options",
+            [](HWND owner) { return MessageBoxFormatOptions(owner, MB_OK, MBO_SUPPRESSIBLE, 11355, "A.MID"); },
+            "disable11355", "Cannot find A.MID." },
+        FormatFormCase { "format text",
+            [](HWND owner) {
+                return MessageBoxFormatText(owner, MB_OK, MBO_SUPPRESSIBLE, 42, "%s has %d tracks", "A.MID", 3);
+            },
+            "disable42", "A.MID has 3 tracks" },
+        FormatFormCase { "format text too long",
+            [](HWND owner) { return MessageBoxFormatText(owner, MB_OK, 0, 43, std::string(255, 'x').c_str()); },
+            "disable43", "" }));
 
 TEST_F(MessageBoxesTest, FormattedBoxesShareTheSuppressionKeyOfMessageZero)
 {

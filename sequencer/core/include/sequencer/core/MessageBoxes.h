@@ -54,24 +54,42 @@ const char* >
 // Shows a formatted string with no options and message number 0; takes the values already widened.
 // The string id is int-wide: the parameter before the variable ones must not be one that promotes.
 int MessageBoxFormatArgs(HWND owner, UINT style, unsigned stringId, ...);
+// The same with options, the string number being the message number.
+int MessageBoxFormatOptionsArgs(HWND owner, UINT style, UINT options, unsigned stringId, ...);
+// The same with a format text in place of a string, with options and a message number.
+int MessageBoxFormatTextArgs(HWND owner, UINT style, UINT options, UINT messageNumber, LPCSTR format, ...);
+
+// Integers reach the variadic calls as int, or as 32-bit values for the %l conversions, whatever
+// narrower type the caller held.
+template <MessageArgument T> auto WidenMessageArgument(T value)
+{
+    if constexpr (std::integral<T>) {
+        if constexpr (sizeof(T) < sizeof(int))
+            return static_cast<int>(value);
+        else
+            return value;
+    } else {
+        return static_cast<const char*>(value);
+    }
+}
 
 // Formats string `stringId` with the arguments (wsprintf conversions). A format or result longer than
 // 254 characters leaves the box's text empty.
 template <MessageArgument... Args> int MessageBoxFormat(HWND owner, UINT style, UINT stringId, Args... args)
 {
-    // Integers reach the variadic call as int, or as 32-bit values for the %l conversions, whatever
-    // narrower type the caller held.
-    auto widen = []<class T>(T value) {
-        if constexpr (std::integral<T>) {
-            if constexpr (sizeof(T) < sizeof(int))
-                return static_cast<int>(value);
-            else
-                return value;
-        } else {
-            return static_cast<const char*>(value);
-        }
-    };
-    return MessageBoxFormatArgs(owner, style, stringId, widen(args)...);
+    return MessageBoxFormatArgs(owner, style, stringId, WidenMessageArgument(args)...);
+}
+
+template <MessageArgument... Args>
+int MessageBoxFormatOptions(HWND owner, UINT style, UINT options, UINT stringId, Args... args)
+{
+    return MessageBoxFormatOptionsArgs(owner, style, options, stringId, WidenMessageArgument(args)...);
+}
+
+template <MessageArgument... Args>
+int MessageBoxFormatText(HWND owner, UINT style, UINT options, UINT messageNumber, LPCSTR format, Args... args)
+{
+    return MessageBoxFormatTextArgs(owner, style, options, messageNumber, format, WidenMessageArgument(args)...);
 }
 
 // The out-of-memory box, system modal with the stop icon. Its text is loaded at start-up, so showing

@@ -34,6 +34,15 @@ public:
         Song& song, MeterCursor& cursor, uint32_t clock, uint8_t numerator, uint8_t power, uint8_t clicks, bool notify);
     // Re-clocks the meter events from their bar numbers into a new list that replaces the song's.
     static int16_t Renumber(Song& song, MeterCursor& cursor, bool notify);
+    // Deletes the meter under the cursor, which holds the song's meter list for writing, renumbers and
+    // seeks the cursor back to that clock; it ends with a shared lock as SetMeter leaves it. The meter
+    // at clock 0 stays: kMeterRefused.
+    static int16_t DeleteMeter(Song& song, MeterCursor& cursor, bool notify);
+    // Adds a signed number of bars to the bar numbers of the meters inside [fromClock, toClock), then
+    // renumbers; the cursor ends as SetMeter leaves it. kMeterRefused, nothing changed, when a bar
+    // would fall below 1 or out of order with its neighbours.
+    static int16_t ShiftBars(
+        Song& song, MeterCursor& cursor, uint32_t fromClock, uint32_t toClock, int16_t bars, bool notify);
 
 private:
     friend class SequencerList;

@@ -35,6 +35,13 @@ public:
     // False, with the map and the transport untouched and no notice, when the array cannot grow (memory
     // short or kMaxTempoEntries reached) or for a tempo of 0, which no clock can play.
     bool SetTempo(uint32_t atClock, uint32_t tempo, bool notify, Song& song);
+    // Removes the entry at the clock (never entry 0 or the end entry); the times, the transport's tempo
+    // and, with notify, a CHG_TEMPO notice from the clock follow. False when no entry lies there.
+    bool DeleteEntry(uint32_t atClock, bool notify, Song& song);
+    // Moves the entries inside [fromClock, toClock) by a signed number of clocks; one moved onto
+    // another entry's clock replaces it, one moved onto clock 0 gives entry 0 its tempo, and one moved
+    // below clock 0 is dropped. Times, the transport's tempo and, with notify, a CHG_TEMPO notice follow.
+    void ShiftRange(uint32_t fromClock, uint32_t toClock, int32_t clocks, bool notify, Song& song);
     // Recomputes the real times from an entry on, then re-seats every registered cursor.
     void RecomputeTimes(uint16_t fromIndex, const Song& song);
 
@@ -62,6 +69,11 @@ public:
 private:
     TempoMap() = default;
     [[nodiscard]] bool Grow();
+    // The stored tempo of the entry that governs the clock.
+    [[nodiscard]] uint32_t GoverningTempo(uint32_t clock) const;
+    // After the entries from an index on changed: the times; a transport at or after the clock plays
+    // the tempo; the notice.
+    void AfterChange(uint16_t fromIndex, uint32_t fromClock, uint32_t tempo, bool notify, Song& song);
 };
 
 // The tempo of a tempo event: a little-endian 32-bit value over data1, data2, data3 and the low byte

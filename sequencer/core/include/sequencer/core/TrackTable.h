@@ -53,6 +53,12 @@ public:
     BOOL NewTrack(int16_t index, bool notify);
     // Removes the track with its name and events; the highest index moves down past unused tracks.
     void DeleteTrack(int16_t index, bool notify);
+    // A copy of the track (port, channel, transpose, flags, its own name and events) into the slot; the
+    // tracks from that slot up move one slot up. FALSE, with the out-of-memory box where memory ran
+    // short and the table unchanged, when there is no such track or no room above the highest.
+    BOOL CopyTrack(int16_t from, int16_t to, bool notify);
+    // Moves the track to the index; the tracks between shift by one towards the slot it left.
+    BOOL MoveTrack(int16_t from, int16_t to, bool notify);
     // The first slot that is empty or holds an unused track; -1 when the table is full.
     [[nodiscard]] int16_t FindFreeSlot() const;
 
@@ -103,6 +109,8 @@ private:
     void ChangeAudible(int16_t index, bool audible);
     void ClearFlagExcept(int16_t except, uint8_t flag, uint32_t mask, bool recomputeAudible);
     void DestroyTrack(int16_t index);
+    [[nodiscard]] Track* MakeCopy(const Track& source) const;
+    void LowerHighestPastEmpty();
 };
 
 // A notice with the mask for every track on the channel (of any port, as FindOnChannel matches).

@@ -1,0 +1,25 @@
+#include "mm/CardGain.h"
+
+#include <atomic>
+
+namespace platform::mm {
+
+namespace {
+
+std::atomic<float> g_synth[2] { 1.0f, 1.0f };
+std::atomic<float> g_wave[2] { 1.0f, 1.0f };
+
+} // namespace
+
+void SetCardGain(float synthLeft, float synthRight, float waveLeft, float waveRight)
+{
+    g_synth[0].store(synthLeft, std::memory_order_relaxed);
+    g_synth[1].store(synthRight, std::memory_order_relaxed);
+    g_wave[0].store(waveLeft, std::memory_order_relaxed);
+    g_wave[1].store(waveRight, std::memory_order_relaxed);
+}
+
+float CardSynthGain(bool right) { return g_synth[right ? 1 : 0].load(std::memory_order_relaxed); }
+float CardWaveGain(bool right) { return g_wave[right ? 1 : 0].load(std::memory_order_relaxed); }
+
+} // namespace platform::mm

@@ -1,0 +1,255 @@
+// The virtual sound card: the mixer interface's contract, drivers' dialects, the installable
+// driver's notices, vendor libraries as files and modules, persistence, and what is heard.
+
+#include "WindowTestLog.h"
+#include "platform/Files.h"
+#include "platform/Session.h"
+#include "platform/VendorMixers.h"
+#include "platform/testing/TestDesktop.h"
+#include "platform/testing/VirtualCard.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace platform::testing;
+using platform::card::AuxSpec;
+using platform::card::CardProfile;
+using platform::card::Dialect;
+
+namespace {
+
+int TakePosted(HWND window, UINT message)
+{
+    MSG msg;
+    int count = 0;
+    while (PeekMessage(&msg, window, message, message, PM_REMOVE | PM_NOYIELD))
+        ++count;
+    return count;
+}
+
+MIXERCONTROLDETAILS Details(DWORD id, DWORD channels, DWORD items, DWORD* values)
+{
+    return { kMixerControlDetailsSize, id, channels, items, 4, values };
+}
+
+class VirtualCardTest : public ::testing::Test {
+protected:
+    TestDesktop m_desktop;
+    WindowTestLog m_log;
+};
+
+TEST_F(VirtualCardTest, EverySetSendsOneNoticeToEachWindowHandleUnchangedValuesIncluded)
+{
+    UseCardProfile(CardProfileNamed("MSWSS"));
+    HWND panel = m_log.Create("panel", WS_OVERLAPPED, RECT { 0, 0, 10, 10 });
+    HWND other = m_log.Create("other", WS_OVERLAPPED, RECT { 0, 0, 10, 10 });
+    HMIXER mine, theirs, silent;
+    ASSERT_EQ(mixerOpen(&mine, 0, panel.value, 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
+    ASSERT_EQ(mixerOpen(&theirs, 0, other.value, 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
+    ASSERT_EQ(mixerOpen(&silent, 0, 0, 0, 0), MMSYSERR_NOERROR);
+    DWORD values[2] = { 0x8000, 0x4000 };
+    auto details = Details(5, 2, 0, values);
+    EXPECT_EQ(mixerSetControlDetails(mine, &details, 0), MMSYSERR_NOERROR);
+    EXPECT_EQ(mixerSetControlDetails(mine, &details, 0), MMSYSERR_NOERROR);
+    EXPECT_EQ(TakePosted(panel, MM_MIXM_CONTROL_CHANGE), 2);
+    EXPECT_EQ(TakePosted(other, MM_MIXM_CONTROL_CHANGE), 2);
+    EXPECT_EQ(CardRegister("mixer.5.0"), 0x8000u);
+    EXPECT_EQ(CardRegister("mixer.5.1"), 0x4000u);
+    ExternalCardChange("mixer.3.0", 7);
+    EXPECT_EQ(TakePosted(panel, MM_MIXM_CONTROL_CHANGE), 1);
+    mixerClose(mine);
+    mixerClose(theirs);
+    mixerClose(silent);
+}
+
+TEST_F(VirtualCardTest, AFailingReadLeavesTheCallersValueAndAFailingSetSendsNothing)
+{
+    CardProfile profile = CardProfileNamed("MSWSS");
+    profile.mixers[0].controls.push_back({ 40, 1, 0, true });
+    UseCardProfile(profile);
+    HWND panel = m_log.Create("panel", WS_OVERLAPPED, RECT { 0, 0, 10, 10 });
+    HMIXER mixer;
+    ASSERT_EQ(mixerOpen(&mixer, 0, panel.value, 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
+    DWORD value[2] = { 1234, 1234 };
+    auto unknown = Details(99, 1, 0, value);
+    EXPECT_NE(mixerGetControlDetails(mixer, &unknown, 0), MMSYSERR_NOERROR);
+    EXPECT_EQ(value[0], 1234u);
+    auto wrongSize = Details(5, 1, 0, value);
+    wrongSize.cbStruct = 40;
+    EXPECT_NE(mixerGetControlDetails(mixer, &wrongSize, 0), MMSYSERR_NOERROR);
+    EXPECT_EQ(value[0], 1234u);
+    auto failing = Details(40, 1, 0, value);
+    EXPECT_NE(mixerSetControlDetails(mixer, &failing, 0), MMSYSERR_NOERROR);
+    EXPECT_EQ(TakePosted(panel, MM_MIXM_CONTROL_CHANGE), 0);
+    EXPECT_NE(mixerSetControlDetails(HMIXER(999), &failing, 0), MMSYSERR_NOERROR);
+    mixerClose(mixer);
+}
+
+TEST_F(VirtualCardTest, OnlyDeviceZeroExistsAndACardWithoutTheInterfaceHasNone)
+{
+    UseCardProfile(CardProfileNamed("KARAOKE"));
+    EXPECT_EQ(mixerGetNumDevs(), 1);
+    MIXERCAPS caps {};
+    EXPECT_EQ(mixerGetDevCaps(0, &caps, 46), MMSYSERR_NOERROR);
+    EXPECT_EQ(caps.cDestinations, 2u);
+    EXPECT_EQ(mixerGetDevCaps(1, &caps, 46), MMSYSERR_BADDEVICEID);
+    HMIXER handle;
+    EXPECT_EQ(mixerOpen(&handle, 1, 0, 0, 0), MMSYSERR_BADDEVICEID);
+    UseCardProfile(CardProfileNamed("NODEVICES"));
+    EXPECT_EQ(mixerGetNumDevs(), 0);
+    EXPECT_EQ(auxGetNumDevs(), 0);
+}
+
+TEST_F(VirtualCardTest, KaraokeAnswersOnlyOnAMixerThatHasIt)
+{
+    for (const char* name : { "KARAOKE", "MIXER" }) {
+        UseCardProfile(CardProfileNamed(name));
+        HMIXER handle;
+        ASSERT_EQ(mixerOpen(&handle, 0, 0, 0, 0), MMSYSERR_NOERROR);
+        bool karaoke = std::string(name) == "KARAOKE";
+        EXPECT_EQ(mixerMessage(handle, 0x400A, 0, 0) == 0, karaoke) << name;
+        EXPECT_EQ(CardRegister("mixer.karaoke"), karaoke ? 1u : 0u);
+        EXPECT_EQ(mixerMessage(handle, 0x400B, 0, 0) == 0, karaoke) << name;
+        EXPECT_EQ(CardRegister("mixer.karaoke"), 0u);
+        mixerClose(handle);
+    }
+}
+
+// The same message number means different things to different drivers.
+TEST_F(VirtualCardTest, PrivateMessagesAreReadByEachDevicesDialect)
+{
+    CardProfile profile;
+    profile.name = "DIALECTS";
+    AuxSpec bits;
+    bits.dialect = Dialect::BitPair1525;
+    AuxSpec mwave;
+    mwave.dialect = Dialect::Mwave45;
+    AuxSpec card33;
+    card33.dialect = Dialect::Card33;
+    AuxSpec plain;
+    profile.aux = { bits, mwave, card33, plain };
+    UseCardProfile(profile);
+
+    EXPECT_EQ(auxOutMessage(0, 0x4005, 0x6, 0), 0u); // input bits
+    DWORD gain = 0x11112222;
+    EXPECT_EQ(auxOutMessage(1, 0x4011, gain, 0), 0u); // record gain
+    DWORD answer = 0;
+    EXPECT_EQ(auxOutMessage(1, 0x4006, reinterpret_cast<DWORD_PTR>(&answer), reinterpret_cast<DWORD_PTR>(&answer)), 0u);
+    EXPECT_EQ(answer, gain);
+    EXPECT_EQ(auxOutMessage(0, 0x4006, 0x2, 0), 0u); // clears an input bit
+    EXPECT_EQ(CardRegister("aux0.inputs"), 0x4u);
+    EXPECT_EQ(auxOutMessage(2, 0x4000, 0xABCD, 0), 0u); // master
+    EXPECT_EQ(auxOutMessage(2, 0x4001, reinterpret_cast<DWORD_PTR>(&answer), 0), 0u);
+    EXPECT_EQ(answer, 0xABCDu);
+    EXPECT_EQ(auxOutMessage(1, 0x4001, 0, 0), 0u); // re-reads its settings
+    EXPECT_EQ(CardRegister("aux1.reread"), 1u);
+    EXPECT_NE(auxOutMessage(3, 0x4005, 1, 1), 0u);
+    EXPECT_NE(auxOutMessage(9, 0x4005, 1, 1), 0u);
+    EXPECT_THAT(CardCalls().front(), (CardCall { "auxOutMessage", 0, 0x4005, 6, 0 }));
+    EXPECT_EQ(CardCalls()[2], (CardCall { "auxOutMessage", 1, 0x4006, kPointerArg, kPointerArg }));
+}
+
+TEST_F(VirtualCardTest, AVersionQueryAnswersOrFails)
+{
+    CardProfile profile;
+    AuxSpec answers;
+    answers.version = 0x0C01;
+    profile.aux = { answers, AuxSpec {} };
+    UseCardProfile(profile);
+    DWORD version = 0;
+    EXPECT_EQ(auxOutMessage(0, 0x4088, 0, reinterpret_cast<DWORD_PTR>(&version)), 0u);
+    EXPECT_EQ(version, 0x0C01u);
+    version = 0;
+    EXPECT_NE(auxOutMessage(1, 0x4088, 0, reinterpret_cast<DWORD_PTR>(&version)), 0u);
+    EXPECT_EQ(version, 0u);
+}
+
+std::vector<std::pair<WORD, WORD>> g_notices;
+DWORD g_reply = 0;
+void Notice(WORD first, WORD, WORD, WORD window, WORD, WORD, WORD, WORD) { g_notices.push_back({ first, window }); }
+void Reply(DWORD selection) { g_reply = selection; }
+
+TEST_F(VirtualCardTest, TheInstallableDriverNotifiesOncePerChangeAndTwiceForASwitchOff)
+{
+    UseCardProfile(CardProfileNamed("CSDEMO"));
+    g_notices.clear();
+    HDRVR driver = OpenDriver("CS31BA11.DRV", nullptr, 0);
+    ASSERT_TRUE(driver);
+    CardDriverNotice notice { 0, &Notice, 0, 77 };
+    SendDriverMessage(driver, CDRV_NOTIFYON, reinterpret_cast<LPARAM>(&notice), 0);
+    SendDriverMessage(driver, CDRV_SETSWITCH, 0x41, 1);
+    EXPECT_EQ(g_notices.size(), 1u);
+    SendDriverMessage(driver, CDRV_SETSWITCH, 0x41, 0);
+    EXPECT_EQ(g_notices.size(), 3u);
+    EXPECT_EQ(g_notices.back().second, 77);
+    SendDriverMessage(driver, CDRV_SELECT, 3, 0);
+    SendDriverMessage(driver, CDRV_QUERYSELECT, reinterpret_cast<LPARAM>(&Reply), 0);
+    EXPECT_EQ(g_reply, 3u);
+    SendDriverMessage(driver, CDRV_NOTIFYOFF, reinterpret_cast<LPARAM>(&notice), 0);
+    SendDriverMessage(driver, CDRV_SETLEVEL, 0x50, 0x12345678);
+    EXPECT_EQ(g_notices.size(), 4u); // the select's, none after notices went off
+    EXPECT_EQ(CardRegister("driver.level.80"), 0x12345678u);
+    EXPECT_TRUE(CloseDriver(driver, 0, 0));
+    // A closed or never-opened handle is answered harmlessly.
+    DWORD level = 5;
+    EXPECT_NE(SendDriverMessage(HDRVR(), CDRV_GETLEVEL, 0x50, reinterpret_cast<LPARAM>(&level)), 0);
+    EXPECT_EQ(level, 5u);
+    EXPECT_FALSE(OpenDriver("other.drv", nullptr, 0));
+}
+
+TEST_F(VirtualCardTest, VendorLibrariesAreFilesAndModulesAsTheProfileSays)
+{
+    CardProfile profile = CardProfileNamed("MV2");
+    profile.libraries.push_back({ "ARIA.DRV", true, true, {} });
+    profile.libraries.push_back({ "MSMIXMGR.DLL", true, false, { "mixerSetControlDetails" } });
+    UseCardProfile(profile);
+    OFSTRUCT of {};
+    EXPECT_NE(OpenFile("MMMIXER.DLL", &of, OF_EXIST), HFILE_ERROR);
+    EXPECT_EQ(OpenFile("AWP2MIX.DLL", &of, OF_EXIST), HFILE_ERROR);
+    HINSTANCE mmmixer = LoadLibrary("MMMIXER.DLL");
+    ASSERT_GE(mmmixer.value, 32);
+    auto numDevs = reinterpret_cast<MixGetNumDevsProc>(GetProcAddress(mmmixer, "mixGetNumDevs"));
+    ASSERT_TRUE(numDevs);
+    EXPECT_EQ(numDevs(), 1);
+    FreeLibrary(mmmixer);
+    EXPECT_LT(LoadLibrary("AWP2MIX.DLL").value, 32); // not on disk
+    EXPECT_LT(LoadLibrary("ARIA.DRV").value, 32); // on disk, does not load
+    HINSTANCE manager = LoadLibrary("MSMIXMGR.DLL");
+    ASSERT_GE(manager.value, 32);
+    EXPECT_TRUE(GetProcAddress(manager, "mixerGetControlDetails"));
+    EXPECT_FALSE(GetProcAddress(manager, "mixerSetControlDetails"));
+    FreeLibrary(manager);
+}
+
+TEST_F(VirtualCardTest, MmSystemIsResidentWithOrWithoutItsMixerFunctions)
+{
+    UseCardProfile(CardProfileNamed("KARAOKE"));
+    HINSTANCE mmsystem = GetModuleHandle("MMSYSTEM");
+    ASSERT_TRUE(mmsystem);
+    EXPECT_TRUE(GetProcAddress(mmsystem, "mixerGetNumDevs"));
+    UseCardProfile(CardProfileNamed("VOLUMEONLY"));
+    EXPECT_FALSE(GetProcAddress(mmsystem, "mixerGetNumDevs"));
+}
+
+TEST_F(VirtualCardTest, LevelsPersistAcrossRuns)
+{
+    UseCardProfile(CardProfileNamed("SB16"));
+    EXPECT_EQ(auxSetVolume(0, 0x40008000), MMSYSERR_NOERROR);
+    RestartCard();
+    auto [left, right] = CardSynthGain();
+    EXPECT_NEAR(left, 0x8000 / 65535.0, 1e-4);
+    EXPECT_NEAR(right, 0x4000 / 65535.0, 1e-4);
+    DWORD volume = 0;
+    EXPECT_EQ(auxGetVolume(0, &volume), MMSYSERR_NOERROR);
+    EXPECT_EQ(volume, 0x40008000u);
+    EXPECT_EQ(CardCalls(), (std::vector<CardCall> { { "auxGetVolume", 0, 0, kPointerArg, 0 } }));
+}
+
+TEST_F(VirtualCardTest, ExitWindowsIsOnlyRecorded)
+{
+    int before = ExitWindowsRequests();
+    EXPECT_FALSE(ExitWindows(0, 0));
+    EXPECT_EQ(ExitWindowsRequests(), before + 1);
+}
+
+} // namespace
