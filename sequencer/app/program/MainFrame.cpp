@@ -6,12 +6,12 @@
 #include "sequencer/app/SongDocument.h"
 #include "sequencer/app/TransportIds.h"
 
+#include "engine/MetronomeConfig.h"
+#include "engine/Song.h"
 #include "sequencer/core/DisplayTimer.h"
 #include "sequencer/core/MessageBoxes.h"
-#include "sequencer/core/MetronomeConfig.h"
 #include "sequencer/core/SequencerClient.h"
 #include "sequencer/core/SettingsStore.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/SongChange.h"
 #include "sequencer/transport/MidiDevices.h"
 #include "sequencer/transport/TransportCommands.h"
@@ -216,10 +216,10 @@ void MainFrame::SendButton(HWND hwnd, WPARAM id, WORD code, HWND control)
 
 void MainFrame::WindWhileHeld(HWND hwnd, WPARAM id, int virtualKey)
 {
-    SendButton(hwnd, id, kCodePressed, HWND());
+    SendButton(hwnd, id, CN_PRESSED, HWND());
     while (GetAsyncKeyState(virtualKey) & 0x8000)
-        SendButton(hwnd, id, kCodeRepeat, HWND());
-    SendButton(hwnd, id, kCodeReleased, HWND());
+        SendButton(hwnd, id, CN_REPEAT, HWND());
+    SendButton(hwnd, id, CN_RELEASED, HWND());
 }
 
 void MainFrame::OnCommand(HWND hwnd, WPARAM id, HWND control, WORD code)
@@ -279,27 +279,27 @@ void MainFrame::OnCommand(HWND hwnd, WPARAM id, HWND control, WORD code)
         WinHelp(hwnd, "KESMO.HLP", HELP_INDEX, 0);
         break;
     case IDM_RECORD_KEY:
-        SendButton(hwnd, IDC_RECORD, kCodeReleased, control);
+        SendButton(hwnd, IDC_RECORD, CN_RELEASED, control);
         break;
     case IDM_REWIND_KEY:
         if (GetAsyncKeyState(VK_F4) & 0x8000)
             WindWhileHeld(hwnd, IDC_REWIND, VK_F4);
         break;
     case IDM_PLAY_KEY:
-        SendButton(hwnd, IDC_PLAY, kCodeReleased, control);
+        SendButton(hwnd, IDC_PLAY, CN_RELEASED, control);
         break;
     case IDM_STOP_FOR_NEW:
-        SendButton(hwnd, IDC_STOP, kCodeReleased, control);
+        SendButton(hwnd, IDC_STOP, CN_RELEASED, control);
         break;
     case IDM_PAUSE_KEY:
-        SendButton(hwnd, IDC_PAUSE, kCodeReleased, control);
+        SendButton(hwnd, IDC_PAUSE, CN_RELEASED, control);
         break;
     case IDM_FORWARD_KEY:
         WindWhileHeld(hwnd, IDC_FORWARD, VK_F9);
         break;
     case IDM_PLAY_OR_STOP:
         SendButton(
-            hwnd, (song.transport.flags & (TS_PLAYING | TS_CLOCK_ONLY)) ? IDC_STOP : IDC_PLAY, kCodeReleased, control);
+            hwnd, (song.transport.flags & (TS_PLAYING | TS_CLOCK_ONLY)) ? IDC_STOP : IDC_PLAY, CN_RELEASED, control);
         break;
     default:
         break;

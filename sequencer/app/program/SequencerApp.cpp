@@ -3,6 +3,7 @@
 #include "MainFrame.h"
 
 #include "sequencer/app/CommandLine.h"
+#include "sequencer/app/FadroVersion.h"
 #include "sequencer/app/RecentFiles.h"
 #include "sequencer/app/SequencerObjects.h"
 #include "sequencer/app/SlaveLink.h"
@@ -15,6 +16,7 @@
 #include "sequencer/core/TrackTable.h"
 #include "sequencer/transport/TransportCommands.h"
 
+#include "controls/Fadro.h"
 #include "engine/EngineClient.h"
 #include "engine/EngineImports.h"
 #include "platform/Bitmaps.h"
@@ -26,7 +28,10 @@
 #include "platform/Resources.h"
 #include "platform/Strings.h"
 #include "platform/SystemMetrics.h"
+#include "platform/Text.h"
 #include "platform/Windows.h"
+#include "rack/ProgramInstance.h"
+#include "rack/ResourceList.h"
 
 #include <new>
 
@@ -46,6 +51,8 @@ SongDocument* g_document = nullptr;
 SlaveLink* g_link = nullptr;
 RecentFiles* g_recent = nullptr;
 MainFrame* g_frame = nullptr;
+ResourceList* g_resources = nullptr;
+HFONT g_font;
 char g_menuName[32] = {};
 
 BOOL RegisterClasses(HINSTANCE instance)
@@ -145,6 +152,21 @@ BOOL SequencerApp::Init()
 
 int SequencerApp::InitInstance()
 {
+    SetProgramInstance(m_instance);
+    g_resources = new (std::nothrow) ResourceList();
+    if (!g_resources)
+        return kFailureReported;
+    const HINSTANCE fadro = g_resources->AddLibrary(kFadroModule);
+    if (fadro.value < 32)
+        return kFailureReported;
+    if (!FadroVersionAcceptable(ModuleVersion(fadro))) {
+        MessageBoxFormat(
+            HWND(), MB_ICONEXCLAMATION, IDS_FADRO_TOO_OLD, kProductName, kFadroNeededMajor, kFadroNeededMinor);
+        return kFailureSilent;
+    }
+    g_font = g_resources->AddFont(8, "Helv", 0, FF_SWISS);
+    if (!g_font)
+        return kFailureReported;
     m_accelerators = LoadAccelerators(m_instance, MAKEINTRESOURCE(4800));
     m_secondAccelerators = LoadAccelerators(m_instance, MAKEINTRESOURCE(4802));
     if (!m_accelerators || !m_secondAccelerators)
@@ -212,5 +234,7 @@ SequencerApp::~SequencerApp()
         if (client->mainWindow && IsWindow(client->mainWindow))
             DestroyWindow(client->mainWindow);
     }
+    delete g_resources;
+    g_resources = nullptr;
     SetTrackChangeRoute(nullptr);
 }

@@ -3,8 +3,8 @@
 #include "sequencer/app/SequencerObjects.h"
 #include "sequencer/app/SongDocument.h"
 
+#include "engine/Song.h"
 #include "sequencer/core/SettingsStore.h"
-#include "sequencer/core/Song.h"
 
 #include "platform/Menus.h"
 #include "platform/Strings.h"

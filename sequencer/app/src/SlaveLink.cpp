@@ -6,9 +6,9 @@
 #include "sequencer/app/SongTime.h"
 #include "sequencer/app/TransportIds.h"
 
+#include "engine/Song.h"
 #include "sequencer/core/SequencerClient.h"
 #include "sequencer/core/SequencerList.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/SongChange.h"
 #include "sequencer/core/Track.h"
 #include "sequencer/core/TrackEventList.h"
@@ -190,12 +190,12 @@ LRESULT SlaveLink::Deferred(HWND mainWindow, uint8_t code, LPARAM lParam)
     case RAK_PLAY:
         if (!(TransportFlags() & TS_STANDBY))
             m_started ^= 1;
-        SendButton(mainWindow, IDC_PLAY, kCodeReleased);
+        SendButton(mainWindow, IDC_PLAY, CN_RELEASED);
         return SlaveStatusCode(TransportFlags());
     case RAK_STOP:
         return Stop(mainWindow);
     case RAK_PAUSE:
-        SendButton(mainWindow, IDC_PAUSE, kCodeReleased);
+        SendButton(mainWindow, IDC_PAUSE, CN_RELEASED);
         return RAKS_PAUSED;
     case RAK_RECORD:
         return Record(mainWindow);
@@ -227,7 +227,7 @@ LRESULT SlaveLink::Quit(HWND mainWindow)
 LRESULT SlaveLink::Stop(HWND mainWindow)
 {
     const bool wasRecording = (TransportFlags() & TS_RECORDING) != 0;
-    SendButton(mainWindow, IDC_STOP, kCodeReleased);
+    SendButton(mainWindow, IDC_STOP, CN_RELEASED);
     if (wasRecording)
         SaveTake();
     return SlaveStatusCode(TransportFlags());
@@ -283,14 +283,14 @@ LRESULT SlaveLink::CloseFile()
 LRESULT SlaveLink::Record(HWND mainWindow)
 {
     if (TransportFlags() & TS_STANDBY) {
-        SendButton(mainWindow, IDC_RECORD, kCodeReleased);
+        SendButton(mainWindow, IDC_RECORD, CN_RELEASED);
         return SlaveStatusCode(TransportFlags());
     }
     SongDocument& document = *Objects().document;
     if (document.QuerySave(false) == QS_CANCELLED)
         return SlaveStatusCode(TransportFlags());
     document.New(false);
-    SendButton(mainWindow, IDC_RECORD, kCodeReleased);
+    SendButton(mainWindow, IDC_RECORD, CN_RELEASED);
     if (!(TransportFlags() & TS_STANDBY))
         return SlaveStatusCode(TransportFlags());
     Song& song = TheSong();

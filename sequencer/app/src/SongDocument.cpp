@@ -3,10 +3,10 @@
 #include "sequencer/app/RecentFiles.h"
 #include "sequencer/app/SequencerObjects.h"
 
+#include "engine/Song.h"
 #include "sequencer/core/MessageBoxes.h"
 #include "sequencer/core/SequencerClient.h"
 #include "sequencer/core/SettingsStore.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/SongChange.h"
 #include "sequencer/core/Track.h"
 #include "sequencer/core/TrackTable.h"

@@ -1,6 +1,6 @@
 #include "sequencer/app/SongTime.h"
 
-#include "sequencer/core/Song.h"
+#include "engine/Song.h"
 #include "sequencer/core/TempoMap.h"
 
 namespace {

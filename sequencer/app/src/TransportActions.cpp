@@ -4,10 +4,10 @@
 #include "sequencer/app/SlaveLink.h"
 #include "sequencer/app/TransportIds.h"
 
+#include "engine/Song.h"
 #include "sequencer/core/MessageBoxes.h"
-#include "sequencer/core/MeterCursor.h"
 #include "sequencer/core/SequencerClient.h"
-#include "sequencer/core/Song.h"
+#include "sequencer/core/SongPosition.h"
 #include "sequencer/transport/TransportCommands.h"
 #include "sequencer/transport/TransportStart.h"
 
@@ -45,19 +45,19 @@ bool TransportActions::OnCommand(WPARAM id, WORD code, LPARAM lParam)
 {
     switch (id) {
     case IDC_PLAY:
-        if (code == kCodeReleased)
+        if (code == CN_RELEASED)
             Play();
         return true;
     case IDC_STOP:
-        if (code == kCodeReleased || code == kCodeEngineStop)
+        if (code == CN_RELEASED || code == kCodeEngineStop)
             Stop(code, lParam);
         return true;
     case IDC_PAUSE:
-        if (code == kCodeReleased)
+        if (code == CN_RELEASED)
             Pause();
         return true;
     case IDC_RECORD:
-        if (code == kCodeReleased)
+        if (code == CN_RELEASED)
             Record();
         return true;
     default:

@@ -2,8 +2,8 @@
 
 #include "sequencer/app/SequencerObjects.h"
 
+#include "engine/Song.h"
 #include "sequencer/core/SequencerList.h"
-#include "sequencer/core/Song.h"
 #include "sequencer/core/Track.h"
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"

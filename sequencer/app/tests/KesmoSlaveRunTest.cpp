@@ -163,4 +163,17 @@ TEST_F(KesmoSlaveRunTest, ASecondSlaveStartSaysItCannotRun)
     EXPECT_EQ(LOWORD(m_notices[0].lParam), 0);
 }
 
+TEST_F(KesmoSlaveRunTest, ClosingAShownSlaveHidesIt)
+{
+    StartSlave();
+    EXPECT_EQ(Command(RAK_SHOW, 0, 1), 1);
+    EXPECT_TRUE(IsWindowVisible(m_slave));
+    SendMessage(m_slave, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(m_slave)) << "a slave ends only when its master says so";
+    EXPECT_FALSE(IsWindowVisible(m_slave));
+    // The end of the session asks only the save question, which an unchanged song does not need.
+    EXPECT_EQ(SendMessage(m_slave, WM_QUERYENDSESSION, 0, 0), TRUE);
+    EXPECT_TRUE(IsWindow(m_slave));
+}
+
 } // namespace

@@ -5,8 +5,8 @@
 #include "sequencer/app/TransportActions.h"
 #include "sequencer/app/TransportIds.h"
 
-#include "sequencer/core/MeterCursor.h"
-#include "sequencer/core/Song.h"
+#include "engine/Song.h"
+#include "sequencer/core/SongPosition.h"
 #include "sequencer/core/Track.h"
 #include "sequencer/core/TrackTable.h"
 #include "sequencer/transport/TransportStart.h"
@@ -123,7 +123,7 @@ protected:
     void TearDown() override
     {
         if (TheSong().transport.Runs())
-            SendMessage(m_slave->window, WM_COMMAND, IDC_STOP, MAKELPARAM(0, kCodeReleased));
+            SendMessage(m_slave->window, WM_COMMAND, IDC_STOP, MAKELPARAM(0, CN_RELEASED));
         m_slave.reset();
         m_master.reset();
         AppTest::TearDown();

@@ -1,6 +1,6 @@
 #include "AppTest.h"
 
-#include "sequencer/core/Song.h"
+#include "engine/Song.h"
 #include "sequencer/core/Track.h"
 #include "sequencer/core/TrackTable.h"
 #include "sequencer/songfile/SongFileCodes.h"
