@@ -1,6 +1,7 @@
 // The sequencer program as a user starts it: a song on its command line, a second start that hands
 // its song over, and the Space key that plays and stops.
 
+#include "DialogTestSupport.h"
 #include "SongFiles.h"
 
 #include "platform/Display.h"
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -56,8 +56,7 @@ TEST_F(KesmoProgramTest, OpensTheSongOnItsCommandLine)
     Start(path);
     EXPECT_EQ(Caption(), "MIDI Kesmotron - SONG.MID");
     EXPECT_TRUE(IsWindowVisible(m_main));
-    std::filesystem::create_directories(KESMO_SCREENSHOT_DIR);
-    EXPECT_TRUE(platform::SaveScreenshot(KESMO_SCREENSHOT_DIR "/kesmo-frame.png"));
+    EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("kesmo-frame.png").c_str()));
 }
 
 TEST_F(KesmoProgramTest, ASecondStartHandsItsSongToTheFirst)
