@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -170,5 +171,146 @@ TEST_F(SettingsStoreTest, IndexedKeyAppendsTheNumber)
     EXPECT_EQ(ReadIndexedSetting(CFG_DISABLE, 11534, "", text, sizeof text), 4);
     EXPECT_EQ(ReadIndexedSetting(CFG_DISABLE, 11372, "", text, sizeof text), 0);
 }
+
+std::string ReadKey(const char* file, const char* section, const char* key)
+{
+    char text[64] = {};
+    GetPrivateProfileString(section, key, "", text, sizeof text, file);
+    return text;
+}
+
+TEST_F(SettingsStoreTest, NumberListsAreWrittenWithABlankAfterEachNumber)
+{
+    const int16_t values[] = { 1, -2, 300 };
+    WriteSettingNumbers(CFG_D_N_A, values, 3);
+    EXPECT_NE(ReadIni().find("d_n_a=1 -2 300 \r\n"), std::string::npos);
+
+    struct Case {
+        const char* stored;
+        std::array<int16_t, 4> expected;
+    };
+    const Case cases[] = {
+        { "1 -2 300 ", { 1, -2, 300, 0 } },
+        { "4 5 6 7 8", { 4, 5, 6, 7 } },
+        { "9", { 9, 0, 0, 0 } },
+        { "1 x 3", { 1, 0, 3, 0 } },
+    };
+    for (const Case& c : cases) {
+        WriteIni(std::string("[PianoRoll]\r\nd_n_a=") + c.stored + "\r\n");
+        std::array<int16_t, 4> got {};
+        ASSERT_TRUE(ReadSettingNumbers(CFG_D_N_A, got.data(), 4)) << c.stored;
+        EXPECT_EQ(got, c.expected) << c.stored;
+    }
+    WriteIni("[PianoRoll]\r\nd_n_a=\r\n");
+    std::array<int16_t, 4> untouched { 7, 7, 7, 7 };
+    EXPECT_FALSE(ReadSettingNumbers(CFG_D_N_A, untouched.data(), 4));
+    EXPECT_EQ(untouched, (std::array<int16_t, 4> { 7, 7, 7, 7 }));
+}
+
+TEST_F(SettingsStoreTest, ThreeNumbersReadBackAsOneColour)
+{
+    WriteSettingColor(CFG_D_N_A, 10, 20, 30);
+    EXPECT_EQ(ReadKey("KESMO.INI", "PianoRoll", "d_n_a"), "10 20 30");
+
+    struct Case {
+        const char* stored;
+        COLORREF expected;
+    };
+    const Case cases[] = {
+        { "10 20 30", RGB(10, 20, 30) },
+        { "255 128", RGB(255, 128, 0) },
+        { "256 -1 3", RGB(0, 255, 3) }, // the low byte of each
+    };
+    for (const Case& c : cases) {
+        WriteIni(std::string("[PianoRoll]\r\nd_n_a=") + c.stored + "\r\n");
+        EXPECT_EQ(ReadSettingColor(CFG_D_N_A, RGB(1, 1, 1)), c.expected) << c.stored;
+    }
+    WriteIni("");
+    EXPECT_EQ(ReadSettingColor(CFG_D_N_A, RGB(1, 2, 3)), RGB(1, 2, 3));
+}
+
+TEST_F(SettingsStoreTest, PairsAreSeparatedByAComma)
+{
+    WriteSettingPair(CFG_D_N_A, 3, -4);
+    EXPECT_EQ(ReadKey("KESMO.INI", "PianoRoll", "d_n_a"), "3,-4");
+
+    struct Case {
+        const char* stored;
+        int16_t first;
+        int16_t second;
+    };
+    const Case cases[] = { { "3,-4", 3, -4 }, { "12", 12, 0 }, { "5 6", 5, 0 }, { ",7", 0, 7 } };
+    for (const Case& c : cases) {
+        WriteIni(std::string("[PianoRoll]\r\nd_n_a=") + c.stored + "\r\n");
+        int16_t first = 99;
+        int16_t second = 99;
+        ASSERT_TRUE(ReadSettingPair(CFG_D_N_A, first, second)) << c.stored;
+        EXPECT_EQ(first, c.first) << c.stored;
+        EXPECT_EQ(second, c.second) << c.stored;
+    }
+    WriteIni("");
+    int16_t first = 99;
+    int16_t second = 99;
+    EXPECT_FALSE(ReadSettingPair(CFG_D_N_A, first, second));
+    EXPECT_EQ(first, 99);
+}
+
+TEST_F(SettingsStoreTest, IndexedPlacementUsesTheNumberedKey)
+{
+    const WindowPlacementRecord placement { 22, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+    WriteIndexedSettingList(CFG_MAIN_WINDOW, 3, placement);
+    EXPECT_EQ(ReadKey("KESMO.INI", "Windows", "Main3"), "1 2 3 4 5 6 7 8 9 10");
+    WindowPlacementRecord read;
+    ASSERT_TRUE(ReadIndexedSettingList(CFG_MAIN_WINDOW, 3, read));
+    EXPECT_EQ(read.length, 22);
+    EXPECT_EQ(read.flags, 1);
+    EXPECT_EQ(read.normalBottom, 10);
+    EXPECT_FALSE(ReadIndexedSettingList(CFG_MAIN_WINDOW, 4, read));
+    EXPECT_FALSE(ReadSettingList(CFG_MAIN_WINDOW, read));
+}
+
+struct FileChoice {
+    BOOL patchMap;
+    const char* file;
+    const char* other;
+};
+
+void PrintTo(const FileChoice& c, std::ostream* os)
+{
+    *os << c.file;
+}
+
+class ProfileGroupTest : public SettingsStoreTest, public ::testing::WithParamInterface<FileChoice> { };
+
+TEST_P(ProfileGroupTest, WritesItsKeysInTheChosenFileOnly)
+{
+    const FileChoice& c = GetParam();
+    EXPECT_STREQ(ProfileFile(c.patchMap), c.file);
+    WriteNumberedKey(c.patchMap, "Bank", 7, "seven");
+    WriteSectionSetting(c.patchMap, "Bank", CFG_MIDI_IN, "port");
+    WriteIndexedSectionKey(c.patchMap, 8, "Map", 12, "twelve");
+
+    EXPECT_EQ(ReadKey(c.file, "Bank", "7"), "seven");
+    EXPECT_EQ(ReadKey(c.file, "Bank", "MidiIn"), "port");
+    EXPECT_EQ(ReadKey(c.file, "Patch Maps", "Map12"), "twelve");
+    EXPECT_EQ(ReadKey(c.other, "Bank", "7"), "");
+
+    char text[32] = {};
+    EXPECT_EQ(ReadNumberedKey(c.patchMap, "Bank", 7, "", text, sizeof text), 5);
+    EXPECT_STREQ(text, "seven");
+    EXPECT_EQ(ReadSectionSetting(c.patchMap, "Bank", CFG_MIDI_IN, "", text, sizeof text), 4);
+    EXPECT_STREQ(text, "port");
+    EXPECT_EQ(ReadIndexedSectionKey(c.patchMap, 8, "Map", 12, "", text, sizeof text), 6);
+    EXPECT_STREQ(text, "twelve");
+    EXPECT_EQ(ReadNumberedKey(c.patchMap, "Bank", 8, "none", text, sizeof text), 4);
+    EXPECT_STREQ(text, "none");
+
+    EXPECT_EQ(ReadSectionKeyNames(c.patchMap, "Bank", text, sizeof text), 9);
+    EXPECT_EQ(std::string(text, 10), std::string("7\0MidiIn\0", 10));
+    EXPECT_EQ(ReadSectionKeyNames(c.patchMap, "Nothing", text, sizeof text), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFiles, ProfileGroupTest,
+    ::testing::Values(FileChoice { TRUE, "KXPatch.ini", "KESMO.INI" }, FileChoice { FALSE, "KESMO.INI", "KXPatch.ini" }));
 
 } // namespace

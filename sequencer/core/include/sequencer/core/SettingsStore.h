@@ -3,6 +3,7 @@
 // accessors read and write a setting as an integer, a string, a window placement or an indexed key.
 // The store has no defaults of its own: every reader takes the caller's.
 
+#include "platform/Gdi.h"
 #include "platform/Types.h"
 
 using Setting = UINT;
@@ -73,3 +74,37 @@ void WriteSettingList(Setting setting, const WindowPlacementRecord& placement);
 // The key is the setting's key followed by the index in decimal ("disable11534").
 int ReadIndexedSetting(Setting setting, int index, LPCSTR defaultValue, LPSTR buffer, int size);
 void WriteIndexedSetting(Setting setting, int index, LPCSTR text);
+
+// Further accessor kinds of the store; nothing in the sequencer calls them yet. Readers of numbers
+// take them as ReadSettingList does: missing positions read as 0, and a missing or empty key gives
+// FALSE (or the default) with nothing changed.
+
+// count numbers, each written followed by a blank ("1 2 3 ").
+[[nodiscard]] BOOL ReadSettingNumbers(Setting setting, int16_t* values, int count);
+void WriteSettingNumbers(Setting setting, const int16_t* values, int count);
+
+// Three numbers "%d %d %d", read back packed into one colour (the low byte of each).
+[[nodiscard]] COLORREF ReadSettingColor(Setting setting, COLORREF defaultColor);
+void WriteSettingColor(Setting setting, int red, int green, int blue);
+
+// Two numbers "%d,%d".
+[[nodiscard]] BOOL ReadSettingPair(Setting setting, int16_t& first, int16_t& second);
+void WriteSettingPair(Setting setting, int first, int second);
+
+// A placement under the setting's key followed by the index in decimal.
+[[nodiscard]] BOOL ReadIndexedSettingList(Setting setting, int index, WindowPlacementRecord& placement);
+void WriteIndexedSettingList(Setting setting, int index, const WindowPlacementRecord& placement);
+
+// Strings in "KXPatch.ini" (patchMap TRUE) or "KESMO.INI", addressed by a section name and a
+// decimal key, by a section name and a setting's key, or by a section index and a name followed by
+// an index ("%s%d").
+[[nodiscard]] LPCSTR ProfileFile(BOOL patchMap);
+int ReadNumberedKey(BOOL patchMap, LPCSTR section, int key, LPCSTR defaultValue, LPSTR buffer, int size);
+void WriteNumberedKey(BOOL patchMap, LPCSTR section, int key, LPCSTR text);
+int ReadSectionSetting(BOOL patchMap, LPCSTR section, Setting setting, LPCSTR defaultValue, LPSTR buffer, int size);
+void WriteSectionSetting(BOOL patchMap, LPCSTR section, Setting setting, LPCSTR text);
+int ReadIndexedSectionKey(
+    BOOL patchMap, UINT section, LPCSTR name, int index, LPCSTR defaultValue, LPSTR buffer, int size);
+void WriteIndexedSectionKey(BOOL patchMap, UINT section, LPCSTR name, int index, LPCSTR text);
+// The section's key names, each NUL-terminated, then a final NUL; the count excludes the final NUL.
+int ReadSectionKeyNames(BOOL patchMap, LPCSTR section, LPSTR buffer, int size);
