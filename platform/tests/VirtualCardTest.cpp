@@ -91,7 +91,7 @@ TEST_F(VirtualCardTest, OnlyDeviceZeroExistsAndACardWithoutTheInterfaceHasNone)
     EXPECT_EQ(mixerGetNumDevs(), 1);
     MIXERCAPS caps {};
     EXPECT_EQ(mixerGetDevCaps(0, &caps, 46), MMSYSERR_NOERROR);
-    EXPECT_EQ(caps.cDestinations, 2u);
+    EXPECT_EQ(DWORD { caps.cDestinations }, 2u);
     EXPECT_EQ(mixerGetDevCaps(1, &caps, 46), MMSYSERR_BADDEVICEID);
     HMIXER handle;
     EXPECT_EQ(mixerOpen(&handle, 1, 0, 0, 0), MMSYSERR_BADDEVICEID);

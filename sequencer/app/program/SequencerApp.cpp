@@ -234,7 +234,22 @@ SequencerApp::~SequencerApp()
         if (client->mainWindow && IsWindow(client->mainWindow))
             DestroyWindow(client->mainWindow);
     }
+    Objects() = SequencerObjects();
+    delete g_recent;
+    g_recent = nullptr;
+    delete g_document;
+    g_document = nullptr;
+    delete g_link;
+    g_link = nullptr;
+    delete g_frame;
+    g_frame = nullptr;
     delete g_resources;
     g_resources = nullptr;
     SetTrackChangeRoute(nullptr);
+    // The song and its client block end with the program; the devices closed with the main window.
+    if (EngineClient* client = SequencerClient()) {
+        SetSequencerClient(nullptr);
+        client->~EngineClient();
+        EngineFree(client);
+    }
 }

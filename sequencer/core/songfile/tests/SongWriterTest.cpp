@@ -209,7 +209,7 @@ TEST_F(SongWriterTest, MoreSoundingNotesThanSlotsEndTheFirstDueEarly)
         const std::vector<StoredEvent> loaded = TrackEvents(0);
         ASSERT_EQ(loaded.size(), notes.size());
         for (size_t i = 0; i < notes.size(); ++i) {
-            EXPECT_EQ(loaded[i].clock, notes[i].time);
+            EXPECT_EQ(loaded[i].clock, uint32_t { notes[i].time });
             EXPECT_EQ(loaded[i].data1, notes[i].data1);
         }
     }
