@@ -40,6 +40,24 @@ void CollectTrack(std::vector<PlayedMessage>& played, int16_t index, const Track
     DetachCursor(cursor, 0);
 }
 
+bool MixesChannels(const Track& track)
+{
+    EventCursor cursor;
+    if (EngCursorAttach(&cursor, track.events, kLockShared) != 0)
+        return false;
+    int first = -1;
+    bool mixed = false;
+    SeekFirst(cursor);
+    for (bool more = !OnEndMarker(cursor); more && !mixed; more = StepForward(cursor)) {
+        const int channel = cursor.current->status & 0x0F;
+        if (first < 0)
+            first = channel;
+        mixed = channel != first;
+    }
+    DetachCursor(cursor, 0);
+    return mixed;
+}
+
 } // namespace
 
 std::vector<PlayedMessage> PlayedMessages(Song& song)
@@ -54,6 +72,16 @@ std::vector<PlayedMessage> PlayedMessages(Song& song)
         played.push_back(PlayedMessage { song.tempoMap->entries[i].clock, -1, 0, 0, 0, 0, song.tempoMap->entries[i].tempo });
     std::sort(played.begin(), played.end());
     return played;
+}
+
+bool HasTrackOnSeveralChannels(Song& song)
+{
+    for (int16_t i = 0; song.tracks && i <= song.tracks->highest; ++i) {
+        const Track* track = song.tracks->At(i);
+        if (track && track->events && track->channel == kNoChannel && MixesChannels(*track))
+            return true;
+    }
+    return false;
 }
 
 bool HasEventPastTheEnd(Song& song)

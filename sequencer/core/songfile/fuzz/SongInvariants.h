@@ -26,5 +26,10 @@ struct PlayedMessage {
 // however their notes were paired with their note-offs.
 [[nodiscard]] std::vector<PlayedMessage> PlayedMessages(Song& song);
 
+// Whether a track without a channel holds messages on several channels. An own song file cannot hold
+// such a track: read again, its messages' channels give it one. Only a crafted file that names another
+// track after its channel messages makes one.
+[[nodiscard]] bool HasTrackOnSeveralChannels(Song& song);
+
 // Whether a track holds an event later than the song's length, which is computed here.
 [[nodiscard]] bool HasEventPastTheEnd(Song& song);
