@@ -15,13 +15,22 @@ namespace {
 constexpr uint8_t kNoteOffKind = 0x80;
 constexpr uint8_t kNoteOnKind = 0x90;
 
-void CollectTrack(std::vector<PlayedMessage>& played, int16_t index, const Track& track)
+// Calls visit with a cursor on each event of the track in order, while it answers true.
+template <typename Visit>
+void VisitEvents(const Track& track, Visit visit)
 {
     EventCursor cursor;
     if (EngCursorAttach(&cursor, track.events, kLockShared) != 0)
         return;
     SeekFirst(cursor);
-    for (bool more = !OnEndMarker(cursor); more; more = StepForward(cursor)) {
+    for (bool more = !OnEndMarker(cursor); more && visit(cursor); more = StepForward(cursor)) {
+    }
+    DetachCursor(cursor, 0);
+}
+
+void CollectTrack(std::vector<PlayedMessage>& played, int16_t index, const Track& track)
+{
+    VisitEvents(track, [&](EventCursor& cursor) {
         const Event& event = *cursor.current;
         // A track with a channel plays every message on it, as the writer writes them.
         const auto channel = static_cast<uint8_t>(track.channel != kNoChannel ? track.channel : event.status & 0x0Fu);
@@ -36,25 +45,21 @@ void CollectTrack(std::vector<PlayedMessage>& played, int16_t index, const Track
             message.data2 = event.data3;
             played.push_back(message);
         }
-    }
-    DetachCursor(cursor, 0);
+        return true;
+    });
 }
 
 bool MixesChannels(const Track& track)
 {
-    EventCursor cursor;
-    if (EngCursorAttach(&cursor, track.events, kLockShared) != 0)
-        return false;
     int first = -1;
     bool mixed = false;
-    SeekFirst(cursor);
-    for (bool more = !OnEndMarker(cursor); more && !mixed; more = StepForward(cursor)) {
+    VisitEvents(track, [&](EventCursor& cursor) {
         const int channel = cursor.current->status & 0x0F;
         if (first < 0)
             first = channel;
         mixed = channel != first;
-    }
-    DetachCursor(cursor, 0);
+        return !mixed;
+    });
     return mixed;
 }
 
