@@ -1,7 +1,7 @@
 #include "dialogs/DialogNavigation.h"
 
-#include "controls/Button.h"
-#include "controls/SiblingGroup.h"
+#include "stdcontrols/Button.h"
+#include "stdcontrols/SiblingGroup.h"
 #include "dialogs/DialogState.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"

@@ -1,6 +1,6 @@
 // The default window procedure: what a window does with a message its own procedure passes on.
 
-#include "controls/WindowScrollBars.h"
+#include "stdcontrols/WindowScrollBars.h"
 #include "platform/Bitmaps.h"
 #include "platform/Gdi.h"
 #include "platform/Input.h"

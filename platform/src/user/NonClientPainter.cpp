@@ -1,6 +1,6 @@
 #include "user/NonClientPainter.h"
 
-#include "controls/WindowScrollBars.h"
+#include "stdcontrols/WindowScrollBars.h"
 #include "gdi/DisplayDC.h"
 #include "menus/MenuPainter.h"
 #include "platform/Gdi.h"

@@ -1,6 +1,6 @@
 #include "user/WindowManager.h"
 
-#include "controls/SystemClasses.h"
+#include "stdcontrols/SystemClasses.h"
 #include "kernel/Desktop.h"
 #include "kernel/HandleValues.h"
 #include "kernel/files/AsciiCase.h"

@@ -1,4 +1,4 @@
-#include "controls/EditBuffer.h"
+#include "stdcontrols/EditBuffer.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "controls/ScrollGeometry.h"
+#include "stdcontrols/ScrollGeometry.h"
 
 #include "platform/Controls.h"
 #include "platform/Rects.h"

@@ -4,7 +4,7 @@
 // CBS_DROPDOWNLIST shows the selected item in a field of its own. The list is a "LISTBOX" window
 // that reports to the combo box, which passes on CBN_SELCHANGE and the other notifications.
 
-#include "controls/ControlWindow.h"
+#include "stdcontrols/ControlWindow.h"
 
 #include <string>
 

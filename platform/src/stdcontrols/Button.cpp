@@ -1,8 +1,8 @@
-#include "controls/Button.h"
+#include "stdcontrols/Button.h"
 
-#include "controls/ControlPainter.h"
-#include "controls/SiblingGroup.h"
-#include "controls/WindowData.h"
+#include "stdcontrols/ControlPainter.h"
+#include "stdcontrols/SiblingGroup.h"
+#include "stdcontrols/WindowData.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Input.h"

@@ -1,7 +1,7 @@
 // The scroll-bar calls of the programs' API, for a window's own bars and for scroll-bar controls.
 
-#include "controls/ScrollBarControl.h"
-#include "controls/WindowScrollBars.h"
+#include "stdcontrols/ScrollBarControl.h"
+#include "stdcontrols/WindowScrollBars.h"
 #include "platform/Controls.h"
 #include "platform/Painting.h"
 #include "platform/Windows.h"

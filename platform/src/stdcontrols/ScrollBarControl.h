@@ -2,8 +2,8 @@
 // The "SCROLLBAR" class: a horizontal or vertical bar (range empty at first) that tells its parent
 // what the mouse or the keys did with WM_HSCROLL or WM_VSCROLL, naming itself in lParam.
 
-#include "controls/ControlWindow.h"
-#include "controls/ScrollGeometry.h"
+#include "stdcontrols/ControlWindow.h"
+#include "stdcontrols/ScrollGeometry.h"
 
 namespace platform::controls {
 

@@ -5,8 +5,8 @@
 // Programs keep whole lists in hidden list boxes, so every index rule holds whether it is shown
 // or not, and LBS_NOREDRAW or WM_SETREDRAW only stop the drawing.
 
-#include "controls/ControlWindow.h"
-#include "controls/ListItems.h"
+#include "stdcontrols/ControlWindow.h"
+#include "stdcontrols/ListItems.h"
 
 #include <memory>
 #include <vector>

@@ -3,7 +3,7 @@
 // holds them; grey arrows when disabled or when there is nothing to scroll), the track in the
 // given brush between black lines, and the raised thumb.
 
-#include "controls/ScrollGeometry.h"
+#include "stdcontrols/ScrollGeometry.h"
 
 namespace platform::controls {
 

@@ -1,4 +1,4 @@
-#include "controls/ScrollTracker.h"
+#include "stdcontrols/ScrollTracker.h"
 
 #include "platform/Controls.h"
 #include "platform/Hooks.h"

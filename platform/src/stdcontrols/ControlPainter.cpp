@@ -1,4 +1,4 @@
-#include "controls/ControlPainter.h"
+#include "stdcontrols/ControlPainter.h"
 
 #include "platform/Gdi.h"
 #include "platform/SystemMetrics.h"

@@ -1,4 +1,4 @@
-#include "controls/ControlWindow.h"
+#include "stdcontrols/ControlWindow.h"
 
 #include "platform/Input.h"
 #include "platform/Painting.h"

@@ -1,8 +1,8 @@
-#include "controls/ScrollBarControl.h"
+#include "stdcontrols/ScrollBarControl.h"
 
-#include "controls/ScrollBarPainter.h"
-#include "controls/ScrollTracker.h"
-#include "controls/WindowData.h"
+#include "stdcontrols/ScrollBarPainter.h"
+#include "stdcontrols/ScrollTracker.h"
+#include "stdcontrols/WindowData.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Input.h"

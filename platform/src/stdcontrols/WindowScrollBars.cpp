@@ -1,8 +1,8 @@
-#include "controls/WindowScrollBars.h"
+#include "stdcontrols/WindowScrollBars.h"
 
-#include "controls/ScrollBarPainter.h"
-#include "controls/ScrollTracker.h"
-#include "controls/WindowData.h"
+#include "stdcontrols/ScrollBarPainter.h"
+#include "stdcontrols/ScrollTracker.h"
+#include "stdcontrols/WindowData.h"
 #include "platform/Controls.h"
 #include "platform/Rects.h"
 #include "platform/Windows.h"

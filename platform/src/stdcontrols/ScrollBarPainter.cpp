@@ -1,6 +1,6 @@
-#include "controls/ScrollBarPainter.h"
+#include "stdcontrols/ScrollBarPainter.h"
 
-#include "controls/ControlPainter.h"
+#include "stdcontrols/ControlPainter.h"
 #include "platform/Controls.h"
 #include "platform/Rects.h"
 #include "platform/SystemMetrics.h"

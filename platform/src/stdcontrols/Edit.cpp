@@ -1,7 +1,7 @@
-#include "controls/Edit.h"
+#include "stdcontrols/Edit.h"
 
-#include "controls/ControlPainter.h"
-#include "controls/WindowData.h"
+#include "stdcontrols/ControlPainter.h"
+#include "stdcontrols/WindowData.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Input.h"

@@ -2,7 +2,7 @@
 // The scroll bars a window's WS_HSCROLL and WS_VSCROLL styles put in its non-client area: their
 // ranges and positions (0 to 100 at first), their drawing and the mouse's tracking of them.
 
-#include "controls/ScrollGeometry.h"
+#include "stdcontrols/ScrollGeometry.h"
 
 namespace platform::controls {
 

@@ -1,8 +1,8 @@
-#include "controls/ListBox.h"
+#include "stdcontrols/ListBox.h"
 
-#include "controls/ControlPainter.h"
-#include "controls/DirectoryListing.h"
-#include "controls/WindowData.h"
+#include "stdcontrols/ControlPainter.h"
+#include "stdcontrols/DirectoryListing.h"
+#include "stdcontrols/WindowData.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Input.h"

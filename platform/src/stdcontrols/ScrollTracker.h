@@ -5,7 +5,7 @@
 // where it is let go; SB_ENDSCROLL ends every press. The loop waits through GetMessage, offers each
 // message to the WH_MSGFILTER hooks with MSGF_SCROLLBAR, and dispatches what is not its own.
 
-#include "controls/ScrollGeometry.h"
+#include "stdcontrols/ScrollGeometry.h"
 
 #include <functional>
 

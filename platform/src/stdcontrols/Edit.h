@@ -4,8 +4,8 @@
 // original's notifications: EN_UPDATE then EN_CHANGE after every change of the text, the
 // program's own WM_SETTEXT and EM_REPLACESEL included, EN_MAXTEXT when the limit refuses input.
 
-#include "controls/ControlWindow.h"
-#include "controls/EditBuffer.h"
+#include "stdcontrols/ControlWindow.h"
+#include "stdcontrols/EditBuffer.h"
 
 #include <string>
 

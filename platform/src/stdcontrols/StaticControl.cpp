@@ -1,7 +1,7 @@
-#include "controls/StaticControl.h"
+#include "stdcontrols/StaticControl.h"
 
-#include "controls/ControlPainter.h"
-#include "controls/WindowData.h"
+#include "stdcontrols/ControlPainter.h"
+#include "stdcontrols/WindowData.h"
 #include "platform/Bitmaps.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"

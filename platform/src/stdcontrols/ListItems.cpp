@@ -1,4 +1,4 @@
-#include "controls/ListItems.h"
+#include "stdcontrols/ListItems.h"
 
 #include "kernel/files/AsciiCase.h"
 

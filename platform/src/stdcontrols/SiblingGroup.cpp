@@ -1,4 +1,4 @@
-#include "controls/SiblingGroup.h"
+#include "stdcontrols/SiblingGroup.h"
 
 #include "platform/Windows.h"
 

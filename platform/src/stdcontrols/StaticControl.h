@@ -3,7 +3,7 @@
 // filled or framed rectangles. Texts are drawn with the colours and background mode the parent's
 // WM_CTLCOLOR leaves in the DC.
 
-#include "controls/ControlWindow.h"
+#include "stdcontrols/ControlWindow.h"
 
 namespace platform::controls {
 

@@ -4,7 +4,7 @@
 // space bar that ends over the button clicks it: automatic kinds change their check, then the
 // parent hears BN_CLICKED.
 
-#include "controls/ControlWindow.h"
+#include "stdcontrols/ControlWindow.h"
 
 namespace platform::controls {
 

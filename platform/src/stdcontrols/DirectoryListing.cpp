@@ -1,6 +1,6 @@
-#include "controls/DirectoryListing.h"
+#include "stdcontrols/DirectoryListing.h"
 
-#include "controls/ListItems.h"
+#include "stdcontrols/ListItems.h"
 #include "kernel/files/AsciiCase.h"
 #include "platform/Controls.h"
 #include "platform/Drives.h"
