@@ -32,6 +32,8 @@
 #include "platform/Windows.h"
 #include "rack/ProgramInstance.h"
 #include "rack/ResourceList.h"
+#include "rack/WindowObject.h"
+#include "sequencer/app/DialogKit.h"
 
 #include <new>
 
@@ -53,10 +55,32 @@ RecentFiles* g_recent = nullptr;
 MainFrame* g_frame = nullptr;
 ResourceList* g_resources = nullptr;
 HFONT g_font;
+HWND g_modeless;
 char g_menuName[32] = {};
+
+} // namespace
+
+ResourceList* ProgramResources()
+{
+    return g_resources;
+}
+
+HFONT ProgramFont()
+{
+    return g_font;
+}
+
+void SetModelessDialog(HWND dialog)
+{
+    g_modeless = dialog;
+}
+
+namespace {
 
 BOOL RegisterClasses(HINSTANCE instance)
 {
+    if (!RegisterRakBaseClass(kQelBaseClassName))
+        return 1;
     if (!LoadString(instance, IDS_MENU_NAME, g_menuName, sizeof g_menuName))
         return 1;
     WNDCLASS main;
@@ -68,7 +92,9 @@ BOOL RegisterClasses(HINSTANCE instance)
     main.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_BTNFACE + 1));
     main.lpszMenuName = g_menuName;
     main.lpszClassName = kMainClassName;
-    return RegisterClass(&main) ? 0 : 1;
+    if (!RegisterClass(&main))
+        return 1;
+    return InitDialogKit() ? 0 : 1;
 }
 
 } // namespace
@@ -211,6 +237,8 @@ int SequencerApp::InitInstance()
 
 void SequencerApp::PumpMessage(MSG& msg)
 {
+    if (g_modeless && IsDialogMessage(g_modeless, &msg))
+        return;
     const HWND main = MainWindow();
     if (TranslateAccelerator(main, m_accelerators, &msg))
         return;

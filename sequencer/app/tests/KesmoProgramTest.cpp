@@ -24,6 +24,8 @@ protected:
         ASSERT_GE(WinExec(("KESMO " + commandLine).c_str(), SW_SHOWNORMAL), 32u);
         m_main = FindWindow("MIDI Kesmotron", nullptr);
         ASSERT_TRUE(IsWindow(m_main));
+        // The start-up splash ends by itself after 2.5 seconds.
+        m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 3000);
     }
     std::string Caption() const
     {

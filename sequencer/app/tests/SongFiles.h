@@ -10,6 +10,8 @@
 // A Standard MIDI File of one track at 96 clocks per quarter and 120 beats per minute: notes 60, 62
 // and 64, a quarter each, on channel 1 (0-based channel 0).
 [[nodiscard]] std::vector<uint8_t> ThreeNoteSong();
+// One quarter note 60 at the start of each of `bars` bars of 4/4, at 96 clocks per quarter.
+[[nodiscard]] std::vector<uint8_t> BarNotesSong(int bars);
 // The same inside a RIFF MIDI file.
 [[nodiscard]] std::vector<uint8_t> RiffOf(const std::vector<uint8_t>& standard, const char* form = "RMID");
 
