@@ -144,7 +144,7 @@ bool MainFrame::CreatePanes(HWND hwnd)
     return true;
 }
 
-void MainFrame::OnSize(HWND hwnd, int width, int height)
+void MainFrame::OnSize(HWND, int width, int height)
 {
     const HWND transport = m_transportPane ? m_transportPane->Window() : HWND();
     const HWND status = m_statusPane ? m_statusPane->Window() : HWND();
@@ -163,7 +163,6 @@ void MainFrame::OnSize(HWND hwnd, int width, int height)
         batch = DeferWindowPos(batch, pane, HWND(), 0, pane == transport ? 0 : height - paneHeight, width, paneHeight, flags);
     }
     EndDeferWindowPos(batch);
-    (void)hwnd;
 }
 
 BOOL MainFrame::OnCreate(HWND hwnd)
@@ -474,6 +473,7 @@ void MainFrame::OnActivateApp(HWND hwnd, BOOL active, HTASK other)
         if (MidiIsWave() && !ActiveWindowIsOurs())
             return;
         (void)OpenDevices(OD_MIDIIN | OD_MIDIOUT | OD_REPORT_OUT | OD_QUIET_IN | OD_QUIET_OUT);
+        BroadcastToChildren(hwnd, WM_ACTIVATEAPP, TRUE, MAKELPARAM(other.value, 0));
         return;
     }
     if (!(CurrentSong().transport.flags & kIdleFlags) || !OutputOpen())
@@ -486,7 +486,6 @@ void MainFrame::OnActivateApp(HWND hwnd, BOOL active, HTASK other)
     }
     if (ActiveWindowIsOurs() && !other)
         return;
-    (void)hwnd;
     CloseDevices();
 }
 
