@@ -118,8 +118,10 @@ HWND MainFrame::Create(HINSTANCE instance, LPCSTR commandLine)
     const int width = kStripCount * kStripWidth + kCaptionColumn + 2 * GetSystemMetrics(SM_CXBORDER);
     const int height = kMixerHeight + GetSystemMetrics(SM_CYMENU) + GetSystemMetrics(SM_CYCAPTION)
         + GetSystemMetrics(SM_CYBORDER) + kPanesHeight;
-    return CreateWindow(kMainClassName, "", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT, CW_USEDEFAULT,
-        width, height, HWND(), HMENU(), instance, nullptr);
+    // Clipping the children keeps the frame's face, erased after a dialog over it closes, off the
+    // panes' displays that were repainted before it.
+    return CreateWindow(kMainClassName, "", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, CW_USEDEFAULT,
+        CW_USEDEFAULT, width, height, HWND(), HMENU(), instance, nullptr);
 }
 
 LRESULT MainFrame::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
