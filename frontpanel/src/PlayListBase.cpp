@@ -164,7 +164,7 @@ BOOL PlayListBase::OnCommand(int id, WORD code)
         else if (id == IDC_PREVIOUS)
             StepButton(false);
     } else if (code == CN_RELEASED) {
-        if (id == IDC_LIST)
+        if (id == IDC_LIST_EDIT)
             Edit();
         else if (id == IDC_MODE) {
             NextMode(m_mode);
