@@ -56,9 +56,12 @@ void CaptionFrame(HWND panel)
         SetWindowText(GetParent(panel), "Trv");
 }
 
+// A refused panel never reaches its WM_NCDESTROY, so the mixer library it attached goes here: left
+// loaded, it would outlive the program.
 BOOL Refused(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
 {
     MessageBox(owner, text, caption, style);
+    DeleteMixerLibrary();
     return 0;
 }
 

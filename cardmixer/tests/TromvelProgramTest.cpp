@@ -183,6 +183,7 @@ TEST_F(TromvelProgramTest, APanelThatCannotWorkIsRefusedWithItsMessageAndTheProg
         ASSERT_EQ(m_desktop.MessageBoxes().size(), boxes + 1) << c.text;
         EXPECT_EQ(m_desktop.MessageBoxes().back().text, c.text);
         EXPECT_EQ(m_desktop.MessageBoxes().back().caption, c.caption);
+        EXPECT_FALSE(GetModuleHandle("AWP2MIX.DLL")) << "a refused panel leaves no mixer library loaded";
     }
 }
 
