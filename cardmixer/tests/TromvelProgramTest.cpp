@@ -6,6 +6,7 @@
 #include "platform/Menus.h"
 #include "platform/SystemMetrics.h"
 #include "rack/RackUnit.h"
+#include "tromvel/HotKey.h"
 #include "tromvel/MixerApp.h"
 
 using namespace tromvel::testing;
@@ -15,6 +16,7 @@ using platform::testing::CardCalls;
 namespace {
 
 constexpr UINT kOnTopItem = 102;
+constexpr int IDC_MASTER_SLIDER = 500;
 
 class TromvelProgramTest : public TromvelFixture {
 protected:
@@ -75,6 +77,23 @@ TEST_F(TromvelProgramTest, TheSystemMenuOffersAboutHotKeyAndOnTop)
     EXPECT_STREQ(text, "Always on &Top");
     EXPECT_FALSE(Topmost(frame));
     EXPECT_FALSE(OnTopChecked(frame));
+    Close(frame);
+}
+
+TEST_F(TromvelProgramTest, ActivationAndTheHotKeyShowWhatTheCardHoldsNow)
+{
+    Pose("MSWSS", "MSWSS");
+    HWND frame = Start();
+    ASSERT_TRUE(frame);
+    HWND panel = PanelOf(frame);
+    const std::pair<UINT, int> refreshers[] = { { WM_ACTIVATE, 40 }, { tromvel::UM_HOTKEY, 70 } };
+    for (auto [message, level] : refreshers) {
+        // Changed without a notice, as a driver that sends none would.
+        platform::testing::PresetCardRegister("mixer.5.0", static_cast<DWORD>(level * 655));
+        platform::testing::PresetCardRegister("mixer.5.1", static_cast<DWORD>(level * 655));
+        SendMessage(frame, message, 1, 0);
+        EXPECT_EQ(99 - SliderPosition(panel, IDC_MASTER_SLIDER), level) << message;
+    }
     Close(frame);
 }
 
@@ -183,6 +202,8 @@ TEST_F(TromvelProgramTest, APanelThatCannotWorkIsRefusedWithItsMessageAndTheProg
         ASSERT_EQ(m_desktop.MessageBoxes().size(), boxes + 1) << c.text;
         EXPECT_EQ(m_desktop.MessageBoxes().back().text, c.text);
         EXPECT_EQ(m_desktop.MessageBoxes().back().caption, c.caption);
+        EXPECT_FALSE(GetModuleHandle("MSMIXMGR.DLL")) << "a refused panel lets go of its library";
+        EXPECT_FALSE(GetModuleHandle("AWP2MIX.DLL")) << "a refused panel lets go of its library";
     }
 }
 
