@@ -77,6 +77,15 @@ TEST_F(TromvelProgramTest, TheSystemMenuOffersAboutHotKeyAndOnTop)
     EXPECT_STREQ(text, "Always on &Top");
     EXPECT_FALSE(Topmost(frame));
     EXPECT_FALSE(OnTopChecked(frame));
+    PostMessage(frame, WM_SYSCOMMAND, 100, 0);
+    m_desktop.RunUntil([] { return bool(FindWindow("QorDlg", nullptr)); }, m_desktop.ElapsedMs() + 1000);
+    HWND about = FindWindow("QorDlg", nullptr);
+    ASSERT_TRUE(about);
+    m_desktop.RunUntilIdle();
+    Photograph("tromvel-about.png");
+    PostMessage(about, WM_COMMAND, IDOK, 0);
+    m_desktop.RunUntilIdle();
+    EXPECT_FALSE(IsWindow(about));
     Close(frame);
 }
 
