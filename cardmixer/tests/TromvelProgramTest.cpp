@@ -4,6 +4,7 @@
 #include "TromvelFixture.h"
 #include "platform/Input.h"
 #include "platform/Menus.h"
+#include "platform/MessageBox.h"
 #include "platform/SystemMetrics.h"
 #include "rack/RackUnit.h"
 #include "tromvel/HotKey.h"
@@ -33,6 +34,21 @@ TEST(TromvelVersionTest, TheControlLibraryMustBeAtLeastVersionOnePointEleven)
         { 0x00020000, true }, { 0x00000063, false }, { 0x00010000, false } };
     for (auto [version, acceptable] : versions)
         EXPECT_EQ(tromvel::ControlLibraryAcceptable(version), acceptable) << std::hex << version;
+}
+
+TEST(TromvelVersionTest, AControlLibraryWithoutAVersionKeepsTheProgramFromStarting)
+{
+    platform::testing::TestDesktop desktop;
+    // A resource table that holds no version record: the library reads as 1.0.
+    desktop.AddMemoryModule("FADRO.DLL", { 0xFF, 0x0A, 0x00, 0xFF, 0x01, 0x00, 0x30, 0x10, 0, 0, 0, 0 });
+    platform::testing::UseCardProfile(platform::testing::CardProfileNamed("MSWSS"));
+    EXPECT_GE(WinExec("TROMVEL", SW_SHOWNORMAL), 32u);
+    desktop.RunUntilIdle();
+    EXPECT_FALSE(FindWindow("QRAK", nullptr));
+    ASSERT_EQ(desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(desktop.MessageBoxes().back().text, "Tromvel requires FADRO.DLL version 1.11");
+    EXPECT_EQ(desktop.MessageBoxes().back().caption, "Tromvel");
+    EXPECT_EQ(desktop.MessageBoxes().back().style & MB_ICONEXCLAMATION, UINT(MB_ICONEXCLAMATION));
 }
 
 TEST_F(TromvelProgramTest, TheVersionIsReadFromTheLibrarysResourceAndOnePointZeroWithoutOne)
