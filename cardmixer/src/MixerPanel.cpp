@@ -109,7 +109,8 @@ BOOL MixerPanel::Open(HWND frame, int top)
     }
     if (!AttachMixerLibrary(frame, CardType))
         return 0;
-    // A refused panel lets go of the library it attached: no panel window will end to free it.
+    // A refused panel never reaches its WM_NCDESTROY, so the library it attached goes here: left
+    // loaded, it would outlive the program.
     if (!UsableMixerLibrary(frame) || !RackUnit::Open(frame, top)) {
         DeleteMixerLibrary();
         return 0;
