@@ -21,6 +21,12 @@ VuControl::VuControl(int16_t maxInput, const HBITMAP* bitmaps, uint16_t barCount
 {
 }
 
+VuControl::~VuControl()
+{
+    if (IsWindow(Window()))
+        DestroyWindow(Window());
+}
+
 HWND VuControl::CreateWindowEx(LPCSTR, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
     HWND parent, HMENU menuOrId, void* param, DWORD exStyle)
 {

@@ -17,6 +17,8 @@ class VuControl : public ObjectWindow {
 public:
     // The bitmap table (kVuBitmapCount entries, or null for the brush look) stays the caller's.
     VuControl(int16_t maxInput, const HBITMAP* bitmaps, uint16_t barCount);
+    // A window still there goes with its object.
+    ~VuControl() override;
 
     // Always a window of the meter's class; 0 when its name cannot be loaded.
     HWND CreateWindowEx(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
