@@ -2,6 +2,7 @@
 // the drive's requests and the sound that reaches the wave output agree.
 
 #include "CdDevice.h"
+#include "CdTestDiscs.h"
 
 #include "platform/testing/CdRom.h"
 #include "platform/testing/TestDesktop.h"
@@ -13,26 +14,6 @@ using namespace platform::testing;
 namespace {
 
 constexpr size_t kBytesPerSecond = 8000; // the demo tones: 8 kHz, 8-bit, mono
-
-struct Play {
-    int32_t start;
-    int32_t count;
-    bool operator==(const Play&) const = default;
-};
-
-std::vector<Play> Plays()
-{
-    std::vector<Play> plays;
-    for (const auto& r : CdRequests()) {
-        if (r.Command() != 0x84)
-            continue;
-        auto at = [&](size_t i) {
-            return static_cast<int32_t>(r.request[i] | r.request[i + 1] << 8 | r.request[i + 2] << 16 | r.request[i + 3] << 24);
-        };
-        plays.push_back({ at(14), at(18) });
-    }
-    return plays;
-}
 
 } // namespace
 
@@ -90,7 +71,7 @@ TEST(CdUserRun, TheDemoDiscPlaysSeeksPausesAndEjects)
     EXPECT_EQ(writes.size(), before + 4) << "track 4 is never reached";
 
     // Track 2 starts at sector 3000, the lead-out is at 15750.
-    EXPECT_EQ(Plays(), (std::vector<Play> { { 3000, 12750 }, { 4125, 11625 } }));
+    EXPECT_EQ(cdtest::PlayRequests(), (std::vector<std::pair<int32_t, int32_t>> { { 3000, 12750 }, { 4125, 11625 } }));
     std::vector<int> others;
     for (const auto& r : CdRequests())
         if (r.Command() == 0x85 || r.Command() == 0x88 || (r.Command() == 12 && r.Code() == 0))
