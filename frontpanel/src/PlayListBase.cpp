@@ -349,8 +349,10 @@ void PlayListBase::FollowItem(int number, BOOL byDrive)
         LoadCurrent();
         return;
     }
-    if (plainOrder)
+    if (plainOrder) {
         m_current = number - 1;
+        SendDlgItemMessage(m_panel, IDC_ITEM_NUMBER, CM_SETDIGITS, static_cast<WORD>(DisplayNumber()), 0);
+    }
 }
 
 void PlayListBase::SyncSelection()
