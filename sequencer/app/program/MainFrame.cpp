@@ -6,6 +6,9 @@
 #include "sequencer/app/SongDocument.h"
 #include "sequencer/app/TransportIds.h"
 
+#include "sequencer/app/mixer/MidiInputDialog.h"
+#include "sequencer/app/mixer/MixerWindow.h"
+
 #include "engine/MetronomeConfig.h"
 #include "engine/Song.h"
 #include "sequencer/core/DisplayTimer.h"
@@ -52,11 +55,7 @@ constexpr WPARAM IDM_PAUSE_KEY = 14009;
 constexpr WPARAM IDM_FORWARD_KEY = 14010;
 constexpr WPARAM IDM_PLAY_OR_STOP = 14013;
 
-// Sized for sixteen mixer strips of 32 pixels and their 80-pixel caption column, above the panes.
-constexpr int kStripCount = 16;
-constexpr int kStripWidth = 32;
-constexpr int kCaptionColumn = 80;
-constexpr int kMixerHeight = 285;
+// The panes above and below the mixer strips.
 constexpr int kPanesHeight = 64;
 
 constexpr uint16_t kIdleFlags = TS_STOPPED | TS_STOPPING | TS_PAUSED;
@@ -106,7 +105,7 @@ HWND MainFrame::Create(HINSTANCE instance, LPCSTR commandLine)
 {
     g_frame = this;
     m_commandLine = commandLine;
-    const int width = kStripCount * kStripWidth + kCaptionColumn + 2 * GetSystemMetrics(SM_CXBORDER);
+    const int width = kMixerStrips * kStripPitch + kCaptionColumnWidth + 2 * GetSystemMetrics(SM_CXBORDER);
     const int height = kMixerHeight + GetSystemMetrics(SM_CYMENU) + GetSystemMetrics(SM_CYCAPTION)
         + GetSystemMetrics(SM_CYBORDER) + kPanesHeight;
     return CreateWindow(kMainClassName, "", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -133,6 +132,8 @@ BOOL MainFrame::OnCreate(HWND hwnd)
     } else {
         if (!OutputOpen())
             ReportOpenedDevices(hwnd, OpenDevices(OD_MIDIIN | OD_MIDIOUT | OD_REPORT_IN | OD_REPORT_OUT));
+        if (!OpenMixerWindow(hwnd))
+            return FALSE;
         DragAcceptFiles(hwnd, TRUE);
     }
     const HMENU menu = GetMenu(hwnd);
@@ -275,6 +276,11 @@ void MainFrame::OnCommand(HWND hwnd, WPARAM id, HWND control, WORD code)
         // No menu item carries the thru's check: its state reads as unchecked.
         TransportCommand(TC_THRU, (GetMenuState(GetMenu(hwnd), IDM_THRU, MF_BYCOMMAND) & MF_CHECKED) ? 0 : 1, nullptr);
         break;
+    case IDM_MIDI_INPUT: {
+        MidiInputDialog dialog;
+        dialog.Run(hwnd);
+        break;
+    }
     case IDM_HELP_CONTENTS:
         WinHelp(hwnd, "KESMO.HLP", HELP_INDEX, 0);
         break;
@@ -314,6 +320,8 @@ void MainFrame::OnSongChanged(HWND, LPARAM lParam)
     if (change.mask & CHG_EVENTS)
         song.ComputeLength();
     TransportCommand(TC_TRACK_CHANGE, 0, &change);
+    if (const HWND mixer = MixerHandle())
+        SendMessage(mixer, UM_SONGCHANGED, 0, lParam);
 }
 
 void MainFrame::OnTransport(HWND hwnd, WPARAM code)
@@ -324,6 +332,8 @@ void MainFrame::OnTransport(HWND hwnd, WPARAM code)
         SetTimer(hwnd, kDisplayTimer, kDisplayPeriodMs, nullptr);
     if (CurrentSong().transport.flags & TS_RECORDING)
         EngPoolRefill();
+    if (const HWND mixer = MixerHandle())
+        SendMessage(mixer, UM_TRANSPORT, code, reinterpret_cast<LPARAM>(CurrentSong().transport.position));
     if (SlaveLink* link = Objects().slave)
         link->UpdateStatus(hwnd, code, CurrentSong().transport.position);
 }
@@ -333,7 +343,7 @@ void MainFrame::OnActivateApp(HWND hwnd, BOOL active, HTASK other)
     EngineClient* client = SequencerClient();
     if (active)
         EngRegisterClient(client);
-    if (!client->mainWindow)
+    if (!client->mainWindow || Objects().deviceDialog)
         return;
     if (active) {
         if (OutputOpen())
@@ -341,6 +351,8 @@ void MainFrame::OnActivateApp(HWND hwnd, BOOL active, HTASK other)
         if (MidiIsWave() && !ActiveWindowIsOurs())
             return;
         (void)OpenDevices(OD_MIDIIN | OD_MIDIOUT | OD_REPORT_OUT | OD_QUIET_IN | OD_QUIET_OUT);
+        if (const HWND mixer = MixerHandle())
+            SendMessage(mixer, WM_ACTIVATEAPP, TRUE, MAKELPARAM(other.value, 0));
         return;
     }
     if (!(CurrentSong().transport.flags & kIdleFlags) || !OutputOpen())
