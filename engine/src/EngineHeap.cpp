@@ -17,14 +17,21 @@ void* EngineHeap::Allocate(size_t bytes)
 {
     if (platform::ShouldFailAllocation() || bytes > SIZE_MAX - sizeof(Header))
         return nullptr;
-    void* raw = std::malloc(sizeof(Header) + bytes);
-    if (!raw)
-        return nullptr;
-    auto* header = new (raw) Header { nullptr, m_newest };
+    Header* header = nullptr;
+    if (bytes == m_recycledSize && m_kept) {
+        header = m_kept;
+        m_kept = header->next;
+    } else {
+        void* raw = std::malloc(sizeof(Header) + bytes);
+        if (!raw)
+            return nullptr;
+        header = new (raw) Header { nullptr, nullptr, bytes };
+    }
+    header->prev = nullptr;
+    header->next = m_newest;
     if (m_newest)
         m_newest->prev = header;
     m_newest = header;
-    ++m_blocksHeld;
     return header + 1;
 }
 
@@ -39,14 +46,27 @@ void EngineHeap::Free(void* block)
         m_newest = header->next;
     if (header->next)
         header->next->prev = header->prev;
-    --m_blocksHeld;
+    if (header->bytes == m_recycledSize) {
+        header->next = m_kept;
+        m_kept = header;
+        return;
+    }
     std::free(header);
 }
 
 void EngineHeap::ReleaseAll()
 {
-    while (m_newest)
-        Free(m_newest + 1);
+    FreeChain(m_newest);
+    FreeChain(m_kept);
+}
+
+void EngineHeap::FreeChain(Header*& chain)
+{
+    while (chain) {
+        Header* header = chain;
+        chain = header->next;
+        std::free(header);
+    }
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "EngineState.h"
 
 #include "BlockPool.h"
+#include "engine/EventBlock.h"
 #include "kernel/Desktop.h"
 
 namespace engine {
@@ -9,7 +10,8 @@ EngineShared g_shared;
 
 namespace {
 
-    EngineHeap g_heap;
+    // Event slot arrays are recycled.
+    EngineHeap g_heap { kBlockSlots * sizeof(Event) };
     EngineClient* g_client = nullptr;
 
 } // namespace

@@ -68,7 +68,10 @@ extern "C" int16_t EngInsertAt(EventCursor* cursor, const Event* event, uint32_t
     EventBlock& block = *cursor->block;
     Event* slot = cursor->current;
     const bool appending = OnEndMarker(*cursor);
-    std::copy_backward(slot, block.events + block.count, block.events + block.count + 1);
+    if (appending)
+        slot[1] = *slot; // only the end marker moves, and a song being read appends all the time
+    else
+        std::copy_backward(slot, block.events + block.count, block.events + block.count + 1);
     ++block.count;
     *slot = *event;
     slot->offset = static_cast<uint16_t>(time - block.base);

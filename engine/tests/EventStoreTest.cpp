@@ -251,6 +251,28 @@ TEST_F(EventStoreTest, ABlockWithoutItsSlotArrayHasNoCapacity)
     EXPECT_EQ(storage.events, nullptr);
 }
 
+TEST_F(EventStoreTest, ASlotArrayGivenBackServesTheNextBlockClearedAndStillSubjectToFaults)
+{
+    EventBlock* first = EngBlockCreate(nullptr);
+    ASSERT_NE(first, nullptr);
+    const Event* slots = first->events;
+    first->events[5].status = 0x90;
+    EngBlockDestroy(first, 1);
+
+    EventBlock* second = EngBlockCreate(nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->events, slots);
+    EXPECT_EQ(second->count, 1);
+    EXPECT_EQ(second->events[5].status, 0);
+    EngBlockDestroy(second, 1);
+
+    platform::testing::FailNthAllocation(2); // the block, then the kept slot array
+    EventBlock* third = EngBlockCreate(nullptr);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->capacity, 0);
+    EngBlockDestroy(third, 1);
+}
+
 TEST_F(EventStoreTest, AnInsertThatNeedsABlockWhenNoneCanBeHadChangesNothing)
 {
     Editor editor;

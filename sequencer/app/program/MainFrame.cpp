@@ -9,6 +9,9 @@
 #include "sequencer/app/SongDocument.h"
 #include "sequencer/app/TransportIds.h"
 
+#include "sequencer/app/mixer/MidiInputDialog.h"
+#include "sequencer/app/mixer/MixerWindow.h"
+
 #include "engine/MetronomeConfig.h"
 #include "engine/Song.h"
 #include "sequencer/core/DisplayTimer.h"
@@ -58,11 +61,7 @@ constexpr WPARAM IDM_PAUSE_KEY = 14009;
 constexpr WPARAM IDM_FORWARD_KEY = 14010;
 constexpr WPARAM IDM_PLAY_OR_STOP = 14013;
 
-// Sized for sixteen mixer strips of 32 pixels and their 80-pixel caption column, above the panes.
-constexpr int kStripCount = 16;
-constexpr int kStripWidth = 32;
-constexpr int kCaptionColumn = 80;
-constexpr int kMixerHeight = 285;
+// The panes above and below the mixer strips.
 constexpr int kPanesHeight = 64;
 
 constexpr uint16_t kIdleFlags = TS_STOPPED | TS_STOPPING | TS_PAUSED;
@@ -115,7 +114,7 @@ HWND MainFrame::Create(HINSTANCE instance, LPCSTR commandLine)
 {
     g_frame = this;
     m_commandLine = commandLine;
-    const int width = kStripCount * kStripWidth + kCaptionColumn + 2 * GetSystemMetrics(SM_CXBORDER);
+    const int width = kMixerStrips * kStripPitch + kCaptionColumnWidth + 2 * GetSystemMetrics(SM_CXBORDER);
     const int height = kMixerHeight + GetSystemMetrics(SM_CYMENU) + GetSystemMetrics(SM_CYCAPTION)
         + GetSystemMetrics(SM_CYBORDER) + kPanesHeight;
     // Clipping the children keeps the frame's face, erased after a dialog over it closes, off the
@@ -140,9 +139,6 @@ bool MainFrame::CreatePanes(HWND hwnd)
     ParkDialogObject(m_statusPane.get());
     CreateSequencerDialog(ProgramInstance(), MAKEINTRESOURCE(IDD_STATUS_PANE), hwnd, RakSlotDlgProc);
     m_transportPane->SetStatusPane(m_statusPane->Window());
-    RECT client;
-    GetClientRect(hwnd, &client);
-    OnSize(hwnd, client.right, client.bottom);
     return true;
 }
 
@@ -163,6 +159,19 @@ void MainFrame::OnSize(HWND, int width, int height)
         GetWindowRect(pane, &own);
         const int paneHeight = own.bottom - own.top;
         batch = DeferWindowPos(batch, pane, HWND(), 0, pane == transport ? 0 : height - paneHeight, width, paneHeight, flags);
+    }
+    // The mixer fills the room between the panes.
+    if (const HWND mixer = MixerHandle()) {
+        RECT top {};
+        RECT bottom { 0, height, 0, height };
+        if (transport)
+            GetWindowRect(transport, &top);
+        if (status) {
+            GetWindowRect(status, &bottom);
+            bottom.top = height - (bottom.bottom - bottom.top);
+        }
+        const int topHeight = top.bottom - top.top;
+        batch = DeferWindowPos(batch, mixer, HWND(), 0, topHeight, width, bottom.top - topHeight, flags);
     }
     EndDeferWindowPos(batch);
 }
@@ -190,6 +199,8 @@ BOOL MainFrame::OnCreate(HWND hwnd)
             return FALSE;
         if (const HWND splash = m_about->ShowSplash(hwnd))
             SetWindowPos(splash, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW);
+        if (!OpenMixerWindow(hwnd))
+            return FALSE;
         DragAcceptFiles(hwnd, TRUE);
     }
     const HMENU menu = GetMenu(hwnd);
@@ -203,6 +214,9 @@ BOOL MainFrame::OnCreate(HWND hwnd)
     CheckItem(hwnd, IDM_SAVE_SETTINGS, song.metronome->saveSettings != 0);
     song.metronome->enabled = static_cast<uint16_t>(ReadSettingInt(CFG_METRONOME, 0));
     CheckItem(hwnd, IDM_METRONOME, song.metronome->enabled != 0);
+    RECT area;
+    GetClientRect(hwnd, &area);
+    OnSize(hwnd, area.right, area.bottom);
     return TRUE;
 }
 
@@ -385,6 +399,11 @@ void MainFrame::OnCommand(HWND hwnd, WPARAM id, HWND control, WORD code)
         // No menu item carries the thru's check: its state reads as unchecked.
         TransportCommand(TC_THRU, (GetMenuState(GetMenu(hwnd), IDM_THRU, MF_BYCOMMAND) & MF_CHECKED) ? 0 : 1, nullptr);
         break;
+    case IDM_MIDI_INPUT: {
+        MidiInputDialog dialog;
+        dialog.Run(hwnd);
+        break;
+    }
     case IDM_HELP_CONTENTS:
     case IDM_HELP_NOTHING:
     case IDM_ONE_LINE_HELP:
@@ -467,7 +486,7 @@ void MainFrame::OnActivateApp(HWND hwnd, BOOL active, HTASK other)
     EngineClient* client = SequencerClient();
     if (active)
         EngRegisterClient(client);
-    if (!client->mainWindow)
+    if (!client->mainWindow || Objects().deviceDialog)
         return;
     if (active) {
         if (OutputOpen())

@@ -16,7 +16,11 @@
 #include "sequencer/core/TrackTable.h"
 #include "sequencer/transport/TransportCommands.h"
 
+#include "sequencer/app/mixer/MixerWindow.h"
+#include "sequencer/app/mixer/PatchNames.h"
+
 #include "controls/Fadro.h"
+#include "controls/FadroImports.h"
 #include "engine/EngineClient.h"
 #include "engine/EngineImports.h"
 #include "platform/Bitmaps.h"
@@ -31,6 +35,7 @@
 #include "platform/Text.h"
 #include "platform/Windows.h"
 #include "rack/ProgramInstance.h"
+#include "rack/QorDialog.h"
 #include "rack/ResourceList.h"
 #include "rack/WindowObject.h"
 #include "sequencer/app/DialogKit.h"
@@ -60,16 +65,6 @@ char g_menuName[32] = {};
 
 } // namespace
 
-ResourceList* ProgramResources()
-{
-    return g_resources;
-}
-
-HFONT ProgramFont()
-{
-    return g_font;
-}
-
 void SetModelessDialog(HWND dialog)
 {
     g_modeless = dialog;
@@ -94,7 +89,7 @@ BOOL RegisterClasses(HINSTANCE instance)
     main.lpszClassName = kMainClassName;
     if (!RegisterClass(&main))
         return 1;
-    return InitDialogKit() ? 0 : 1;
+    return InitDialogKit() && RegisterQorDlgClass(instance) && RegisterMixerClasses() ? 0 : 1;
 }
 
 } // namespace
@@ -163,6 +158,8 @@ BOOL SequencerApp::Init()
     EngRegisterClient(client);
     // A track's audible changes reach a running transport.
     SetTrackChangeRoute(RouteTrackChange);
+    // The window objects' classes and resources come from this program.
+    SetProgramInstance(m_instance);
     if (!PreloadOutOfMemoryText() || (!m_previous && RegisterClasses(m_instance) != 0)) {
         FailureBox();
         return FALSE;
@@ -178,7 +175,6 @@ BOOL SequencerApp::Init()
 
 int SequencerApp::InitInstance()
 {
-    SetProgramInstance(m_instance);
     g_resources = new (std::nothrow) ResourceList();
     if (!g_resources)
         return kFailureReported;
@@ -193,6 +189,10 @@ int SequencerApp::InitInstance()
     g_font = g_resources->AddFont(8, "Helv", 0, FF_SWISS);
     if (!g_font)
         return kFailureReported;
+    Objects().resources = g_resources;
+    Objects().font = g_font;
+    Objects().colorDisplay = !BindFadroImports(fadro) || FRAMECOLOR() != 0;
+    InstallPatchNames();
     m_accelerators = LoadAccelerators(m_instance, MAKEINTRESOURCE(4800));
     m_secondAccelerators = LoadAccelerators(m_instance, MAKEINTRESOURCE(4802));
     if (!m_accelerators || !m_secondAccelerators)
@@ -262,6 +262,7 @@ SequencerApp::~SequencerApp()
         if (client->mainWindow && IsWindow(client->mainWindow))
             DestroyWindow(client->mainWindow);
     }
+    CloseMixerWindow();
     Objects() = SequencerObjects();
     delete g_recent;
     g_recent = nullptr;

@@ -1,10 +1,13 @@
 #include "sequencer/app/SlaveLink.h"
 
+#include "sequencer/app/ChannelActivity.h"
+#include "sequencer/app/ChannelMoves.h"
 #include "sequencer/app/CommandLine.h"
 #include "sequencer/app/SequencerObjects.h"
 #include "sequencer/app/SongDocument.h"
 #include "sequencer/app/SongTime.h"
 #include "sequencer/app/TransportIds.h"
+#include "sequencer/app/mixer/MixerWindow.h"
 
 #include "engine/Song.h"
 #include "sequencer/core/SequencerClient.h"
@@ -27,11 +30,6 @@
 
 namespace {
 
-// Activity is counted over spans of at least this many clocks; a jump of kActivityJump or more (or
-// any move backwards) counts only the last kActivitySpan clocks.
-constexpr uint32_t kActivitySpan = 40;
-constexpr uint32_t kActivityJump = 2000;
-constexpr uint16_t kAllChannels = 0xFFFF;
 
 // The deferred commands' results.
 constexpr LRESULT kOpenLoaded = 1;
@@ -46,16 +44,6 @@ uint16_t TransportFlags()
 void SendButton(HWND mainWindow, WPARAM id, WORD code)
 {
     SendMessage(mainWindow, WM_COMMAND, id, MAKELPARAM(0, code));
-}
-
-// The MIDI Mapper's channels, or none when it cannot tell.
-bool MapperChannels(WORD& mask)
-{
-    MIDIOUTCAPS caps;
-    if (midiOutGetDevCaps(MIDI_MAPPER, &caps, sizeof caps) != MMSYSERR_NOERROR)
-        return false;
-    mask = caps.wChannelMask;
-    return true;
 }
 
 uint8_t RecordChannel()
@@ -74,21 +62,10 @@ uint8_t RecordChannel()
 // Moves track 1 to the channel, taking its channel's settings along when the new one is free.
 void MoveFirstTrackToChannel(TrackTable& table, uint8_t channel)
 {
-    Track* track = table.At(0);
-    const uint8_t old = track->channel;
-    if (old == channel)
+    const Track* track = table.At(0);
+    if (track->channel == channel)
         return;
-    const bool portValid = track->port < table.portCount;
-    if (portValid && old != kNoChannel && table.FindOnChannel(track->port, channel, -1) < 0) {
-        if (ChannelSetting* from = table.SettingsOf(track->port, old))
-            if (ChannelSetting* to = table.SettingsOf(track->port, channel))
-                *to = *from;
-    }
-    track->channel = channel;
-    if (old != kNoChannel && portValid && table.FindOnChannel(track->port, old, -1) < 0) {
-        if (ChannelSetting* setting = table.SettingsOf(track->port, old))
-            *setting = ChannelSetting {};
-    }
+    MoveTrackSetup(table, 0, track->port, channel);
     SongChange change = MakeSongChange(0, CHG_TRACK_SETUP);
     NotifySongChange(change);
 }
@@ -252,6 +229,12 @@ LRESULT SlaveLink::Open(LPCSTR path)
 
 LRESULT SlaveLink::Show(HWND mainWindow)
 {
+    if (!MixerHandle()) {
+        if (!OpenMixerWindow(mainWindow))
+            return 0;
+        if (TransportFlags() & TS_PLAYING)
+            SendMessage(MixerHandle(), UM_TRANSPORT, UMT_START, reinterpret_cast<LPARAM>(TheSong().transport.position));
+    }
     ShowWindow(mainWindow, SW_SHOWNORMAL);
     RECT client;
     GetClientRect(mainWindow, &client);
@@ -332,6 +315,7 @@ BOOL SlaveLink::OnClose()
         return FALSE;
     if (HWND main = MainWindow())
         ShowWindow(main, SW_HIDE);
+    CloseMixerWindow();
     m_shown = 0;
     return FALSE;
 }
@@ -356,52 +340,17 @@ void SlaveLink::UpdateStatus(HWND, WPARAM code, const BarBeatTick*)
     if (!m_active)
         return;
     if (code == UMT_STOP) {
-        m_lastCounted = 0;
+        m_activity.Reset();
         SendStatus(nullptr);
         return;
     }
-    const uint32_t position = TheSong().transport.clock;
-    const uint32_t span = position - m_lastCounted;
-    if (span < kActivitySpan) {
-        SendStatus(nullptr);
-        return;
-    }
-    if (span >= kActivityJump)
-        m_lastCounted = position - kActivitySpan;
-    int16_t levels[kSlaveLevelCount] = {};
-    CountActivity(position, levels);
-    m_lastCounted = position;
-    SendStatus(levels);
-}
-
-void SlaveLink::CountActivity(uint32_t position, int16_t* levels)
-{
     const EngineShared& shared = EngShared();
-    WORD channels = 0;
-    if (shared.engOutPorts && shared.engOutPortCount > 0 && shared.engOutPorts[0]) {
-        if (!MapperChannels(channels))
-            channels = kAllChannels;
-    }
-    const TrackTable* table = TheSong().tracks;
-    if (!table)
-        return;
-    for (uint8_t channel = 0; channel < kSlaveLevelCount; ++channel) {
-        if (!(channels & (1u << channel)))
-            continue;
-        table->ForEachOnChannel(channel, [&](int16_t index) {
-            const Track* track = table->At(index);
-            if (!(track->flags & TRK_AUDIBLE) || !track->events)
-                return;
-            EventCursor cursor;
-            if (EngCursorAttach(&cursor, track->events, kLockShared) != 0)
-                return;
-            EngCursorSeek(&cursor, m_lastCounted);
-            for (bool more = !OnEndMarker(cursor) && CursorClock(cursor) <= position; more;
-                 more = StepForward(cursor) && CursorClock(cursor) <= position)
-                levels[channel] = static_cast<int16_t>(levels[channel] + 2);
-            DetachCursor(cursor, 1);
-        });
-    }
+    // Counted only while the first port is open.
+    const WORD channels = (shared.engOutPorts && shared.engOutPortCount > 0 && shared.engOutPorts[0])
+        ? MapperChannelsOrAll()
+        : WORD(0);
+    int16_t levels[kSlaveLevelCount] = {};
+    SendStatus(m_activity.Count(TheSong().tracks, TheSong().transport.clock, channels, levels) ? levels : nullptr);
 }
 
 void SlaveLink::SendStatus(const int16_t* levels)

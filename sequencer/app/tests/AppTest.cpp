@@ -1,6 +1,7 @@
 #include "AppTest.h"
 
 #include "sequencer/app/SequencerObjects.h"
+#include "sequencer/app/mixer/MixerWindow.h"
 
 #include "engine/Song.h"
 #include "sequencer/core/SequencerList.h"
@@ -8,7 +9,14 @@
 #include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"
 
+#include "controls/Fadro.h"
+#include "controls/FadroImports.h"
 #include "engine/EngineImports.h"
+#include "platform/Text.h"
+#include "rack/ProgramInstance.h"
+#include "rack/QorDialog.h"
+#include "rack/ResourceList.h"
+#include "rack/WindowObject.h"
 #include "platform/Windows.h"
 
 #include <algorithm>
@@ -18,16 +26,39 @@ void AppTest::SetUp()
     CoreTest::SetUp();
     if (HasFatalFailure())
         return;
+    // The program's own resources and classes, as start-up registers them.
+    m_fadro = LoadLibrary(kFadroModule);
+    ASSERT_GE(m_fadro.value, 32);
+    ASSERT_TRUE(BindFadroImports(m_fadro));
+    m_program = LoadLibrary("KESMORES");
+    ASSERT_GE(m_program.value, 32);
+    SetProgramInstance(m_program);
+    m_client->instance = m_program;
+    ASSERT_TRUE(RegisterRakBaseClass(kQelBaseClassName));
+    ASSERT_TRUE(RegisterQorDlgClass(m_program));
+    ASSERT_TRUE(RegisterMixerClasses());
+    m_resources = std::make_unique<ResourceList>();
     m_document = std::make_unique<SongDocument>();
     m_recent = std::make_unique<RecentFiles>(HWND());
     m_link = std::make_unique<SlaveLink>();
     m_document->SetRecentFiles(m_recent.get());
-    Objects() = { m_document.get(), m_link.get(), m_recent.get() };
+    Objects() = {};
+    Objects().document = m_document.get();
+    Objects().slave = m_link.get();
+    Objects().recent = m_recent.get();
+    Objects().resources = m_resources.get();
+    Objects().font = m_resources->AddFont(8, "Helv", 0, FF_SWISS);
 }
 
 void AppTest::TearDown()
 {
+    CloseMixerWindow();
     Objects() = {};
+    m_resources.reset();
+    if (m_program.value >= 32)
+        FreeLibrary(m_program);
+    if (m_fadro.value >= 32)
+        FreeLibrary(m_fadro);
     CoreTest::TearDown();
 }
 

@@ -9,6 +9,8 @@
 #include "sequencer/app/SlaveLink.h"
 #include "sequencer/app/SongDocument.h"
 
+#include "rack/ResourceList.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,5 +29,8 @@ protected:
     std::unique_ptr<SongDocument> m_document;
     std::unique_ptr<RecentFiles> m_recent;
     std::unique_ptr<SlaveLink> m_link;
+    std::unique_ptr<ResourceList> m_resources;
+    HINSTANCE m_fadro;
+    HINSTANCE m_program;
     size_t m_boxesSeen = 0;
 };

@@ -131,6 +131,27 @@ TEST_F(KesmoProgramTest, SpacePlaysAndStops)
     EXPECT_EQ(NoteOnCount(), 2u) << "stopped before the third note";
 }
 
+TEST_F(KesmoProgramTest, TheMixerMetersLightWhileASongPlays)
+{
+    Start(WriteSongFile(m_desktop, "BAND.MID", ManyTrackSong(16, 8)));
+    HWND mixer;
+    for (HWND child = GetWindow(m_main, GW_CHILD); child && !mixer; child = GetWindow(child, GW_HWNDNEXT)) {
+        char className[32] = {};
+        GetClassName(child, className, sizeof className);
+        if (std::string(className) == "RakKesmoCls")
+            mixer = child;
+    }
+    ASSERT_TRUE(IsWindowVisible(mixer));
+    char name[16] = {};
+    GetWindowText(GetDlgItem(mixer, 16 * 3), name, sizeof name);
+    EXPECT_STREQ(name, "3") << "the Info button of the third strip";
+    SendMessage(m_main, WM_COMMAND, 14005, 0); // Play
+    m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 1500);
+    EXPECT_GT(NoteOnCount(), 100u);
+    EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("kesmo-mixer.png").c_str()));
+    SendMessage(m_main, WM_COMMAND, 14006, 0); // Stop
+}
+
 TEST_F(KesmoProgramTest, NoScreenSaverWhilePlayingButWhenPaused)
 {
     Start(WriteSongFile(m_desktop, "SONG.MID", ThreeNoteSong()));

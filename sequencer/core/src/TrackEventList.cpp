@@ -18,6 +18,24 @@ int16_t OwnerIndex(const EventList* list)
     return client->song.tracks->FindListIndex(list);
 }
 
+// Where the list's last real event ends, found from the back so that a long list is not walked
+// event by event for it. The last used slot of every block is its end marker.
+uint32_t LastEventEnd(const EventBlock* block)
+{
+    while (block && block->next)
+        block = block->next;
+    for (; block; block = block->prev) {
+        for (int slot = block->count - 2; slot >= 0; --slot) {
+            const Event& event = block->events[slot];
+            if (event.status < 0x80)
+                continue;
+            const uint32_t clock = block->base + event.offset;
+            return (event.status & 0xF0) == 0x90 ? clock + event.extra : clock;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int16_t TrackEventList::Release(uint16_t notify)
@@ -40,15 +58,7 @@ void TrackEventList::ComputeEnd()
     EventCursor cursor;
     if (EngCursorAttach(&cursor, this, kLockShared) != 0)
         return;
-    SeekFirst(cursor);
-    for (bool more = !OnEndMarker(cursor); more; more = StepForward(cursor)) {
-        const Event& event = *cursor.current;
-        if (event.status < 0x80)
-            continue;
-        cachedEnd = CursorClock(cursor);
-        if ((event.status & 0xF0) == 0x90)
-            cachedEnd += event.extra;
-    }
+    cachedEnd = LastEventEnd(first);
     DetachCursor(cursor, 0);
 }
 

@@ -66,6 +66,7 @@ bool BufReader::Refill()
 {
     if (!m_ownBuffer)
         return false; // over memory everything is loaded already
+    m_bufferStart += m_loaded;
     m_index = 0;
     m_loaded = 0;
     const UINT got = _lread(m_file, m_ownBuffer, static_cast<UINT>(m_bufferSize));
@@ -80,7 +81,6 @@ bool BufReader::RefillAndRead(uint8_t& byte)
     if (!Refill())
         return false;
     byte = m_buffer[m_index++];
-    ++m_position;
     return true;
 }
 
@@ -94,7 +94,6 @@ uint16_t BufReader::Read(void* destination, uint16_t count)
         const uint32_t chunk = std::min<uint32_t>(m_loaded - m_index, static_cast<uint32_t>(count - copied));
         std::memcpy(out + copied, m_buffer + m_index, chunk);
         m_index += chunk;
-        m_position += chunk;
         copied = static_cast<uint16_t>(copied + chunk);
     }
     return copied;
@@ -114,26 +113,24 @@ bool BufReader::MoveStaysInBuffer(int64_t relative) const
 
 uint32_t BufReader::Seek(int32_t relative)
 {
-    const int64_t wanted = static_cast<int64_t>(m_position) + relative;
+    const uint32_t position = Position();
+    const int64_t wanted = static_cast<int64_t>(position) + relative;
     const uint32_t target = wanted < 0 ? 0u : static_cast<uint32_t>(std::min<int64_t>(wanted, UINT32_MAX));
-    const int64_t move = static_cast<int64_t>(target) - m_position;
+    const int64_t move = static_cast<int64_t>(target) - position;
     if (!m_ownBuffer) {
         // Over memory the whole data is loaded: a move only changes where the next byte comes from.
-        m_position = std::min(target, m_length);
-        m_index = m_position;
-        return m_position;
+        m_index = std::min(target, m_length);
+        return Position();
     }
     if (MoveStaysInBuffer(move)) {
         m_index = static_cast<uint32_t>(static_cast<int64_t>(m_index) + move);
-        m_position = target;
-        return m_position;
+        return Position();
     }
     m_index = 0;
     m_loaded = 0;
     const LONG answer = _llseek(m_file, static_cast<LONG>(std::min<uint32_t>(target, INT32_MAX)), 0);
-    if (answer >= 0)
-        m_position = static_cast<uint32_t>(answer);
-    return m_position;
+    m_bufferStart = answer >= 0 ? static_cast<uint32_t>(answer) : position;
+    return Position();
 }
 
 bool BufReader::Skip(uint32_t count)

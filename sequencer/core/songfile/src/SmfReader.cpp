@@ -11,21 +11,24 @@ constexpr int kMaxVarLenBytes = 5;
 // A division with its top bit set counts frames of a time code, not parts of a quarter note.
 constexpr uint16_t kTimeCodeDivision = 0x8000;
 
+struct Quotient {
+    uint64_t quotient;
+    uint32_t remainder; // below the divisor
+};
+
+// In the width of the dividend: the common small one takes the division of 32 bits, several times
+// cheaper than that of 64.
+template <typename Dividend> Quotient Divide(Dividend dividend, uint16_t divisor)
+{
+    return { dividend / divisor, static_cast<uint32_t>(dividend % divisor) };
+}
+
 } // namespace
 
 SmfReader::SmfReader(BufReader& reader, uint16_t songPpq)
     : m_reader(reader)
     , m_songPpq(songPpq)
 {
-}
-
-uint8_t SmfReader::GetByte()
-{
-    ++m_count;
-    uint8_t byte = 0;
-    if (!m_reader.ReadByte(byte))
-        m_unreadable = true;
-    return byte;
 }
 
 uint16_t SmfReader::GetBE16()
@@ -40,11 +43,10 @@ uint32_t SmfReader::GetBE32()
     return static_cast<uint32_t>(high) << 16 | GetBE16();
 }
 
-uint32_t SmfReader::GetVarLen()
+uint32_t SmfReader::GetLongVarLen(uint8_t first)
 {
-    // The end of the file reads as 0, which ends the quantity.
-    uint64_t value = 0;
-    for (int i = 0; i < kMaxVarLenBytes; ++i) {
+    uint64_t value = first & 0x7Fu;
+    for (int i = 1; i < kMaxVarLenBytes; ++i) {
         const uint8_t byte = GetByte();
         value = value << 7 | (byte & 0x7Fu);
         if ((byte & 0x80u) == 0)
@@ -139,8 +141,10 @@ uint16_t SmfReader::ReadEvent()
     uint64_t delta = fileDelta;
     if (m_division != m_songPpq && fileDelta != 0) {
         const uint64_t scaled = m_remainder + delta * m_songPpq;
-        delta = scaled / m_division;
-        m_remainder = static_cast<uint32_t>(scaled % m_division);
+        const Quotient rescaled = scaled <= UINT32_MAX ? Divide(static_cast<uint32_t>(scaled), m_division)
+                                                       : Divide(scaled, m_division);
+        delta = rescaled.quotient;
+        m_remainder = rescaled.remainder;
     }
     if (delta > kLastSongClock - m_clock)
         return READ_BAD_CHUNK;

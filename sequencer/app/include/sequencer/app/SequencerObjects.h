@@ -4,7 +4,9 @@
 
 #include "platform/Messages.h"
 
+class MixerWindow;
 class RecentFiles;
+class ResourceList;
 class SlaveLink;
 class Song;
 class SongDocument;
@@ -13,6 +15,14 @@ struct SequencerObjects {
     SongDocument* document = nullptr;
     SlaveLink* slave = nullptr;
     RecentFiles* recent = nullptr;
+    MixerWindow* mixer = nullptr; // null while there is none
+    ResourceList* resources = nullptr;
+    HFONT font; // the program's "Helv"
+    bool colorDisplay = true; // the control library's FRAMECOLOR
+    bool deviceDialog = false; // while the MIDI input dialog exists
+    // Shows a string of the program in the one-line help, or restores the caption for 0 and -1;
+    // null while there is no one-line help.
+    void (*showHelpLine)(int stringId) = nullptr;
 };
 
 [[nodiscard]] SequencerObjects& Objects();

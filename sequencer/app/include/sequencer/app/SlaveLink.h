@@ -5,6 +5,8 @@
 //
 // Task code only.
 
+#include "sequencer/app/ChannelActivity.h"
+
 #include "protocol/SlaveProtocol.h"
 
 #include "platform/Types.h"
@@ -12,6 +14,9 @@
 #include <cstdint>
 
 struct BarBeatTick;
+
+// A jump of this many clocks or more (or any move backwards) reports only the last span's activity.
+inline constexpr uint32_t kSlaveActivityJump = 2000;
 
 class SlaveLink {
 public:
@@ -50,10 +55,8 @@ private:
     LRESULT CloseFile();
     int32_t PositionSeconds();
     void SaveTake();
-    // Counts the events every audible track of each reported channel played up to the position.
-    void CountActivity(uint32_t position, int16_t* levels);
 
-    uint32_t m_lastCounted = 0;
+    ActivityCounter m_activity { kSlaveActivityJump };
     uint16_t m_active = 0;
     uint16_t m_shown = 0;
     uint16_t m_closing = 0;

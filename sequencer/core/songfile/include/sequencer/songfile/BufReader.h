@@ -29,7 +29,6 @@ public:
     {
         if (m_index < m_loaded) {
             byte = m_buffer[m_index++];
-            ++m_position;
             return true;
         }
         return RefillAndRead(byte);
@@ -43,9 +42,9 @@ public:
     [[nodiscard]] bool IsInBuffer(int32_t relative) const;
 
     // Bytes handed out (or skipped) since the start.
-    [[nodiscard]] uint32_t Position() const { return m_position; }
+    [[nodiscard]] uint32_t Position() const { return m_bufferStart + m_index; }
     // Bytes left between the position and the end of the data as it was when the reader opened.
-    [[nodiscard]] uint32_t Remaining() const { return m_position < m_length ? m_length - m_position : 0; }
+    [[nodiscard]] uint32_t Remaining() const { return Position() < m_length ? m_length - Position() : 0; }
 
 private:
     [[nodiscard]] bool MoveStaysInBuffer(int64_t relative) const;
@@ -59,6 +58,6 @@ private:
     HFILE m_file = HFILE_ERROR;
     uint32_t m_index = 0; // next byte in the buffer
     uint32_t m_loaded = 0; // bytes in the buffer
-    uint32_t m_position = 0;
+    uint32_t m_bufferStart = 0; // position of the buffer's first byte
     uint32_t m_length = 0;
 };

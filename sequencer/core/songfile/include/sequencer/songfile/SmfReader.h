@@ -41,12 +41,24 @@ protected:
     [[nodiscard]] virtual uint16_t OnChannel(uint8_t firstData);
 
     // The next byte, counted in the chunk; 0 past the end of the file, which ends the reading.
-    [[nodiscard]] uint8_t GetByte();
+    [[nodiscard]] uint8_t GetByte()
+    {
+        ++m_count;
+        uint8_t byte = 0;
+        if (!m_reader.ReadByte(byte))
+            m_unreadable = true;
+        return byte;
+    }
     [[nodiscard]] uint16_t GetBE16();
     [[nodiscard]] uint32_t GetBE32();
     // At most five bytes holding a value of 32 bits; anything longer or larger makes the file
     // unreadable and reads as 0.
-    [[nodiscard]] uint32_t GetVarLen();
+    [[nodiscard]] uint32_t GetVarLen()
+    {
+        // Most quantities are one byte. The end of the file reads as 0, which ends the quantity.
+        const uint8_t first = GetByte();
+        return (first & 0x80u) == 0 ? first : GetLongVarLen(first);
+    }
     void SkipBytes(uint32_t count);
     // Reads a text of the length into the text buffer, keeping at most kTextLimit characters.
     void GetText(uint32_t length);
@@ -67,6 +79,8 @@ protected:
     uint16_t m_songPpq;
 
 private:
+    // The rest of a quantity whose first byte says more follow.
+    [[nodiscard]] uint32_t GetLongVarLen(uint8_t first);
     // Marks the file unreadable; 0 stands for the number that could not be read.
     [[nodiscard]] uint32_t Malformed();
 

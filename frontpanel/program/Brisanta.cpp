@@ -1,0 +1,34 @@
+// BRISANTA, the front panel: the rack with the units this program has.
+
+#include "DoorAnimator.h"
+#include "FrontPanelMain.h"
+#include "MainPanel.h"
+#include "RackApp.h"
+#include "SlaveEngine.h"
+
+#include "platform/Tasks.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<RackUnit> BrisantaUnit(int number, HINSTANCE instance)
+{
+    if (number == 0)
+        return std::make_unique<MainPanel>(instance);
+    return nullptr;
+}
+
+} // namespace
+
+QOR_PUBLIC int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand)
+{
+    return RunFrontPanel(instance, previous, commandLine, showCommand, &BrisantaUnit);
+}
+
+QOR_IMPORTS("FADRO");
+QOR_EXPORTS({ 1, "RACKFRAMEWNDPROC", reinterpret_cast<const void*>(&RackFrameWndProc) },
+    { 7, "SLAVEWINDOWPROC", reinterpret_cast<const void*>(&SlaveWindowProc) },
+    { 10, "MAINPANELDLGPROC", reinterpret_cast<const void*>(&MainPanelDlgProc) },
+    { 11, "DOORTIMERPROC", reinterpret_cast<const void*>(&DoorTimerProc) },
+    { 12, "ANIMWNDPROC", reinterpret_cast<const void*>(&AnimWndProc) });

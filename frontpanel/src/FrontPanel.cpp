@@ -1,0 +1,7 @@
+#include "FrontPanel.h"
+
+FrontPanelContext& FrontPanel()
+{
+    static FrontPanelContext context;
+    return context;
+}

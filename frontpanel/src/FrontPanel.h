@@ -1,0 +1,29 @@
+#pragma once
+// The front panel's program-wide objects, made by WinMain (or a test) and reachable for the whole
+// run: the instance, the button-face brush, the resource cache, the door animations, the about box
+// and the application object.
+
+#include "platform/Types.h"
+
+class AboutBox;
+class DoorAnimator;
+class RackApp;
+class ResourceCache;
+
+struct FrontPanelContext {
+    HINSTANCE instance;
+    HBRUSH faceBrush;
+    ResourceCache* cache = nullptr;
+    DoorAnimator* doors = nullptr;
+    AboutBox* about = nullptr;
+    RackApp* app = nullptr;
+};
+
+FrontPanelContext& FrontPanel();
+
+// The caption of the program's message boxes.
+inline constexpr const char* kBrisantaCaption = "Brisanta";
+
+// BRISANTA.INI's sections and keys, as numbered in its settings table.
+enum BrisantaSection { kMainSettings = 0, kMixerSection = 1, kCdPlayer = 2, kDatPlayer = 3, kMidiPlayer = 4 };
+enum BrisantaKey { kComponentOrderKey = 6, kEditorKey = 8 };

@@ -1,0 +1,14 @@
+#pragma once
+// What the front panel's tests share: starting BRISANTA on the test desktop and finding its
+// windows.
+
+#include "platform/Messages.h"
+
+namespace frontpanel::testing {
+
+// The running front panel's frame, or 0.
+HWND FindFrame();
+// A unit's panel inside the frame by its template's size and place: the n-th child from the top.
+HWND PanelAt(HWND frame, int index);
+
+} // namespace frontpanel::testing
