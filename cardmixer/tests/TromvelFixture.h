@@ -27,10 +27,7 @@ protected:
         synth.support = 0;
         m_desktop.Midi().SetDevices({ synth }, std::nullopt, {});
         m_desktop.Sound().SetWaveDevices({});
-        // Held across the runs of one test, as on a desktop where another program uses it.
-        m_fadro = LoadLibrary("FADRO");
     }
-    ~TromvelFixture() override { FreeLibrary(m_fadro); }
 
     static void Pose(const char* profile, const char* cardId)
     {
@@ -79,7 +76,6 @@ protected:
     static void Photograph(const char* name) { EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath(name).c_str())); }
 
     platform::testing::TestDesktop m_desktop;
-    HINSTANCE m_fadro;
 };
 
 } // namespace tromvel::testing

@@ -35,6 +35,10 @@ TEST_F(TromvelPanelTest, EachTemplateShowsItsPanelInTheFrame)
         EXPECT_STREQ(caption, c.caption);
         HWND panel = PanelOf(frame);
         ASSERT_TRUE(panel);
+        // The control library goes with each run and comes again with the next: its classes too.
+        WNDCLASS slider {};
+        ASSERT_TRUE(GetClassInfo(HINSTANCE(), kBitmapSliderClass, &slider));
+        EXPECT_EQ(slider.hInstance, GetModuleHandle("FADRO"));
         m_desktop.RunUntilIdle();
         Photograph(c.screenshot);
         Close(frame);

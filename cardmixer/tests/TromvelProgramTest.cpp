@@ -53,7 +53,9 @@ TEST(TromvelVersionTest, AControlLibraryWithoutAVersionKeepsTheProgramFromStarti
 
 TEST_F(TromvelProgramTest, TheVersionIsReadFromTheLibrarysResourceAndOnePointZeroWithoutOne)
 {
-    EXPECT_EQ(tromvel::GetControlLibraryVersion(m_fadro), 0x00010010u);
+    HINSTANCE fadro = LoadLibrary("FADRO");
+    EXPECT_EQ(tromvel::GetControlLibraryVersion(fadro), 0x00010010u);
+    FreeLibrary(fadro);
     EXPECT_EQ(tromvel::GetControlLibraryVersion(HINSTANCE()), 0x00010010u) << "the handle 0 names fadro.dll";
     HINSTANCE noVersion = LoadLibrary("GAINTAP");
     EXPECT_EQ(tromvel::GetControlLibraryVersion(noVersion), 0x00010000u);

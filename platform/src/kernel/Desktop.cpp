@@ -85,6 +85,10 @@ Desktop::Desktop(DesktopOptions options)
     static uint64_t started = 0;
     m_serial = ++started;
     g_desktop = this;
+    m_modules.onLibraryUnload = [this](HMODULE library) {
+        if (m_windows)
+            m_windows->ForgetLibrary(library);
+    };
     if (options.installScreenSavers)
         InstallScreenSaverFiles(m_modules.Directory());
     m_windows->Input().ArmScreenSaver();

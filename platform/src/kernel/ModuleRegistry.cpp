@@ -246,6 +246,8 @@ void ModuleRegistry::FreeLibraryModule(HINSTANCE handle)
         return;
     if (auto wep = reinterpret_cast<WEPPROC>(Symbol(*module->instances.front(), "WEP")))
         wep(WEP_FREE_DLL);
+    if (onLibraryUnload)
+        onLibraryUnload(module->handle);
     Unload(module);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Tasks.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -56,6 +57,8 @@ public:
 
     HINSTANCE LoadLibraryModule(LPCSTR name);
     void FreeLibraryModule(HINSTANCE handle);
+    // Called as a library goes, before its code is unmapped: its classes must go with it.
+    std::function<void(HMODULE)> onLibraryUnload;
 
     [[nodiscard]] void* Symbol(const Instance& instance, const char* name) const;
     [[nodiscard]] FARPROC ProcAddress(HINSTANCE handle, LPCSTR nameOrOrdinal) const;

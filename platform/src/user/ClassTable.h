@@ -18,7 +18,7 @@ public:
     bool Unregister(LPCSTR name, HMODULE module, const std::function<bool(const WindowClass&)>& inUse);
     // The module's own class of that name (or atom) first, then a global one.
     [[nodiscard]] WindowClass* Find(LPCSTR name, HMODULE module) const;
-    // The module's last instance ended: its own classes go.
+    // The module's last instance ended, or the library was freed: the classes it registered go.
     void ForgetModule(HMODULE module);
 
 private:

@@ -93,6 +93,8 @@ public:
 
     // A task ends: its windows, timers and hooks go, and its module's classes with its last instance.
     void ForgetTask(Task& task);
+    // A library is freed: the classes it registered go.
+    void ForgetLibrary(HMODULE library) { m_classes.ForgetModule(library); }
 
 private:
     [[nodiscard]] HMODULE ModuleOf(HINSTANCE instance) const;
