@@ -22,27 +22,6 @@ namespace {
 constexpr int kFirstTakenId = 720;
 constexpr int kLastTakenId = 767;
 
-// The lamps' bitmaps and the step buttons' pictures, loaded once for the program.
-struct ListPictures {
-    HBITMAP next, previous, playList, shuffle, loop, single;
-    bool loaded = false;
-};
-ListPictures g_pictures;
-
-void LoadPictures()
-{
-    ResourceCache* cache = FrontPanel().cache;
-    if (g_pictures.loaded || !cache)
-        return;
-    g_pictures.next = cache->AddBitmap("NEXT");
-    g_pictures.previous = cache->AddBitmap("PREV");
-    g_pictures.playList = cache->AddBitmap("LPLAYLST");
-    g_pictures.shuffle = cache->AddBitmap("LSHUFFLE");
-    g_pictures.loop = cache->AddBitmap("LLOOP");
-    g_pictures.single = cache->AddBitmap("LSINGLE");
-    g_pictures.loaded = true;
-}
-
 HWND MakeList(HWND panel, int id, HINSTANCE instance)
 {
     return CreateWindow("LISTBOX", "", WS_CHILD | LBS_HASSTRINGS | LBS_NOREDRAW, 0, 0, 0, 0, panel,
@@ -113,7 +92,14 @@ PlayListBase::PlayListBase(PlayerEngine* engine, HINSTANCE instance)
     std::srand(GetTickCount());
     if (engine)
         engine->SetPlayList(this);
-    LoadPictures();
+    // The program's cache owns them and frees them with the rest of the program.
+    if (ResourceCache* cache = FrontPanel().cache) {
+        m_next = cache->AddBitmap("NEXT");
+        m_previous = cache->AddBitmap("PREV");
+        const char* lamps[] = { "LPLAYLST", "LSHUFFLE", "LLOOP", "LSINGLE" };
+        for (size_t i = 0; i < m_lampPictures.size(); ++i)
+            m_lampPictures[i] = cache->AddBitmap(lamps[i]);
+    }
     std::srand(GetTickCount());
 }
 
@@ -129,8 +115,10 @@ BOOL PlayListBase::Init(HWND panel)
     m_cdLengths = MakeList(panel, IDC_CD_LENGTHS, m_instance);
     for (HWND list : { m_paths, m_pathsBackup, m_namesBackup, m_names })
         MakeEmpty(list);
-    SendDlgItemMessage(panel, IDC_NEXT, CM_SETBITMAP, g_pictures.next.value, 0);
-    SendDlgItemMessage(panel, IDC_PREVIOUS, CM_SETBITMAP, g_pictures.previous.value, 0);
+    SendDlgItemMessage(panel, IDC_NEXT, CM_SETBITMAP, m_next.value, 0);
+    SendDlgItemMessage(panel, IDC_PREVIOUS, CM_SETBITMAP, m_previous.value, 0);
+    for (size_t i = 0; i < m_lampPictures.size(); ++i)
+        SendDlgItemMessage(panel, IDC_LAMP_PLAYLIST + static_cast<int>(i), CM_SETBITMAP, m_lampPictures[i].value, 0);
     return m_paths && m_names && m_pathsBackup && m_namesBackup;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/Messages.h"
 
+#include <array>
 #include <cstdint>
 
 class PlayerEngine;
@@ -110,6 +111,9 @@ protected:
     HWND m_namesBackup;
     ShuffleOrder m_order;
     RandomSource m_random = &RuntimeRand15;
+    HBITMAP m_next;
+    HBITMAP m_previous;
+    std::array<HBITMAP, 4> m_lampPictures {}; // the play-list, shuffle, loop and single lamps
 };
 
 // The file list of the wave and MIDI players: items are files loaded into the engine program.

@@ -21,26 +21,6 @@ constexpr uint8_t kCdNotReady = 9;
 constexpr uint8_t kCdWaiting = 10;
 constexpr uint8_t kCdNoDisc = 11;
 
-struct TransportPictures {
-    HBITMAP stop, play, pause, rewind, forward, recordOff, recordOn;
-    bool loaded = false;
-};
-TransportPictures g_pictures;
-
-void LoadPictures()
-{
-    ResourceCache* cache = FrontPanel().cache;
-    if (g_pictures.loaded || !cache)
-        return;
-    g_pictures.stop = cache->AddBitmap("STOP");
-    g_pictures.play = cache->AddBitmap("PLAY");
-    g_pictures.pause = cache->AddBitmap("PAUSE");
-    g_pictures.rewind = cache->AddBitmap("REW");
-    g_pictures.forward = cache->AddBitmap("FFW");
-    g_pictures.recordOff = cache->AddBitmap("RECOFF");
-    g_pictures.recordOn = cache->AddBitmap("RECON");
-    g_pictures.loaded = true;
-}
 
 } // namespace
 
@@ -52,7 +32,16 @@ Transport::Transport(BOOL hasRecord, PlayerEngine* engine, PlayListBase* list, u
     , m_state(initialState)
     , m_locked(engine->StartsLocked())
 {
-    LoadPictures();
+    // The program's cache owns them and frees them with the rest of the program.
+    if (ResourceCache* cache = FrontPanel().cache) {
+        m_pictures.stop = cache->AddBitmap("STOP");
+        m_pictures.play = cache->AddBitmap("PLAY");
+        m_pictures.pause = cache->AddBitmap("PAUSE");
+        m_pictures.rewind = cache->AddBitmap("REW");
+        m_pictures.forward = cache->AddBitmap("FFW");
+        m_pictures.recordOff = cache->AddBitmap("RECOFF");
+        m_pictures.recordOn = cache->AddBitmap("RECON");
+    }
     engine->SetTransport(this);
 }
 
@@ -86,8 +75,8 @@ void Transport::Init(HWND panel)
         const struct {
             int id;
             HBITMAP picture;
-        } buttons[] = { { IDC_STOP, g_pictures.stop }, { IDC_PLAY, g_pictures.play }, { IDC_PAUSE, g_pictures.pause },
-            { IDC_REWIND, g_pictures.rewind }, { IDC_FORWARD, g_pictures.forward } };
+        } buttons[] = { { IDC_STOP, m_pictures.stop }, { IDC_PLAY, m_pictures.play }, { IDC_PAUSE, m_pictures.pause },
+            { IDC_REWIND, m_pictures.rewind }, { IDC_FORWARD, m_pictures.forward } };
         for (const auto& button : buttons)
             SendDlgItemMessage(panel, button.id, CM_SETBITMAP, button.picture.value, 0);
         if (m_hasRecord)
@@ -224,7 +213,7 @@ void Transport::ShowRecordPicture(bool on)
 {
     if (m_panel)
         SendDlgItemMessage(
-            m_panel, IDC_RECORD, CM_SETBITMAP, (on ? g_pictures.recordOn : g_pictures.recordOff).value, 0);
+            m_panel, IDC_RECORD, CM_SETBITMAP, (on ? m_pictures.recordOn : m_pictures.recordOff).value, 0);
 }
 
 void Transport::Stopped(bool clearPlayed)

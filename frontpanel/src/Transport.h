@@ -51,7 +51,12 @@ private:
     // The steps of the stopped state from stopping the blink on.
     void Stopped(bool clearPlayed);
 
+    struct Pictures {
+        HBITMAP stop, play, pause, rewind, forward, recordOff, recordOn;
+    };
+
     HWND m_panel;
+    Pictures m_pictures;
     UINT m_blinkTimer = 0;
     BOOL m_hasRecord;
     BOOL m_hasLamps;

@@ -45,8 +45,8 @@ protected:
         return lit;
     }
 
-    // Ends the engine program from outside, as a crash or the user's task list would.
-    void EndEngine(HWND engine) { DestroyWindow(engine); }
+    // Ends the engine program's task where it stands, as the user's task list would.
+    void EndEngine(HWND engine) { EXPECT_TRUE(TerminateApp(GetWindowTask(engine))); }
 
     std::deque<std::string> m_paths;
 };
@@ -169,7 +169,7 @@ namespace {
 
 class EngineDeathTest : public WaveEngineTest { };
 
-TEST_F(EngineDeathTest, ThePanelShowsTheStopWhenItsEngineDiesAndStartsANewOneOnTheNextPlay)
+TEST_F(EngineDeathTest, KillingTheEnginesTaskMidPlayShowsTheStopAndTheNextPlayStartsANewEngine)
 {
     OnlyTheWaveUnit();
     const std::string song = MakeWave("SONG.WAV", 20);
@@ -186,7 +186,8 @@ TEST_F(EngineDeathTest, ThePanelShowsTheStopWhenItsEngineDiesAndStartsANewOneOnT
     const HTASK engineTask = GetWindowTask(engine);
 
     EndEngine(engine);
-    ASSERT_TRUE(RunUntil([&] { return !IsTask(engineTask); }));
+    EXPECT_FALSE(IsTask(engineTask));
+    EXPECT_FALSE(IsWindow(engine));
     ASSERT_TRUE(RunUntil([this] { return State() == RAKS_STOPPED; }, 1000)) << "the panel shows the stop";
     EXPECT_EQ(m_rig->doors->State(kWaveDoor), DoorState::kShown);
     EXPECT_EQ(m_rig->engine->Meter()->Bar(0).Level(), 0);

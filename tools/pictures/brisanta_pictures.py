@@ -56,7 +56,7 @@ def small_width(letters, scale=1):
 
 def triangle(c, left, top, width, height, colour, pointing_right=True):
     for dx in range(width):
-        reach = (dx if not pointing_right else width - 1 - dx) * height // (2 * width)
+        reach = (dx if pointing_right else width - 1 - dx) * height // (2 * width)
         x = left + dx
         mid = top + height // 2
         c.fill(x, mid - (height // 2 - reach), x + 1, mid + (height // 2 - reach) + 1, colour)
