@@ -49,6 +49,8 @@ public:
     virtual BOOL HasStepButtons() { return 1; }
     virtual int DisplayNumber() = 0;
     virtual uint16_t DefaultMode() { return kModePlayList; }
+    // A list drawn from a medium fills itself again when the medium becomes ready; 0.
+    virtual int Rebuild() { return 0; }
 
     // The play-list part of a panel's dialog procedure.
     BOOL DlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -293,6 +293,8 @@ void Transport::SetState(uint8_t state)
             m_engine->AnimateDoorClose();
         if (previous == kCdNotReady || previous == kCdWaiting || previous == kCdNoDisc) {
             m_locked = FALSE;
+            if (m_engine->StartsLocked())
+                m_list->Rebuild();
             Stopped(!m_engine->StartsLocked());
             break;
         }

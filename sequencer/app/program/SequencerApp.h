@@ -5,6 +5,8 @@
 #include "platform/Types.h"
 
 struct MSG;
+// The modeless dialog the message loop serves with IsDialogMessage (the splash), or 0.
+void SetModelessDialog(HWND dialog);
 
 // FALSE when this start must end at once: a slave start that cannot be served, a second start
 // that handed its command line over or was refused, or a queue that cannot be enlarged.
