@@ -61,7 +61,12 @@ BOOL FrontMixerPanel::Open(HWND frame, int top)
 {
     if (AttachMixerLibrary(frame, kMsMixMgrCardType) != 1)
         return 0;
-    return RackUnit::Open(frame, top);
+    // A panel that fails to open never reaches its WM_NCDESTROY, which would let the library go.
+    if (!RackUnit::Open(frame, top)) {
+        DeleteMixerLibrary();
+        return 0;
+    }
+    return 1;
 }
 
 BOOL FrontMixerPanel::Close()
