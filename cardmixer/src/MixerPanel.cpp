@@ -25,16 +25,6 @@ constexpr int kNoMixerCard = 22;
 bool IsAwpType(int type) { return type == 21 || type == 42; }
 bool HasDriverNotices(int type) { return type == 35 || type == 48; }
 
-// An answer from the hardware's notice: a change the program made itself is only counted off.
-LRESULT OnChangeNotice(int16_t& ownChanges)
-{
-    if (ownChanges) {
-        --ownChanges;
-        return 0;
-    }
-    g_groups.Refresh();
-    return 1;
-}
 
 // The channel functions must not refresh groups that are gone.
 void ClearGroups()
@@ -79,6 +69,42 @@ BOOL UsableMixerLibrary(HWND frame)
 }
 
 } // namespace
+
+LRESULT OnChangeNotice(int16_t& ownChanges, GroupList& groups)
+{
+    if (ownChanges) {
+        --ownChanges;
+        return 0;
+    }
+    groups.Refresh();
+    return 1;
+}
+
+BOOL OnPanelCommand(RackUnit* unit, GroupList& groups, HWND panel, WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == IDOK || wParam == IDCANCEL) {
+        EndModalDialog(panel, 1);
+        return 1;
+    }
+    if (!unit)
+        return 0;
+    if (wParam == IDC_POWER)
+        return unit->BaseDlgProc(panel, WM_COMMAND, wParam, lParam);
+    const auto packed = static_cast<uint64_t>(lParam);
+    if (groups.Command(static_cast<int>(wParam), HWND(LOWORD(packed)), HIWORD(packed)))
+        return 1;
+    return unit->BaseDlgProc(panel, WM_COMMAND, wParam, lParam);
+}
+
+BOOL PaintPanel(RackUnit* unit, HWND panel)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(panel, &paint);
+    if (unit)
+        unit->PaintBorder(panel, dc);
+    EndPaint(panel, &paint);
+    return 1;
+}
 
 GroupList& PanelGroups() { return g_groups; }
 MixerPanel* TheMixerPanel() { return g_panel; }
@@ -137,36 +163,18 @@ BOOL MixerPanelDlgProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam)
         if (HasDriverNotices(CardType))
             DriverNoticesOn(panel);
         return 1;
-    case WM_COMMAND: {
-        if (wParam == IDOK || wParam == IDCANCEL) {
-            EndModalDialog(panel, 1);
-            return 1;
-        }
-        if (!g_panel)
-            return 0;
-        if (wParam == IDC_POWER)
-            return g_panel->BaseDlgProc(panel, msg, wParam, lParam);
-        const auto packed = static_cast<uint64_t>(lParam);
-        if (g_groups.Command(static_cast<int>(wParam), HWND(LOWORD(packed)), HIWORD(packed)))
-            return 1;
-        return g_panel->BaseDlgProc(panel, msg, wParam, lParam);
-    }
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(panel, &paint);
-        if (g_panel)
-            g_panel->PaintBorder(panel, dc);
-        EndPaint(panel, &paint);
-        return 1;
-    }
+    case WM_COMMAND:
+        return OnPanelCommand(g_panel, g_groups, panel, wParam, lParam);
+    case WM_PAINT:
+        return PaintPanel(g_panel, panel);
     case WM_ERASEBKGND:
         return g_panel ? g_panel->FillBackground(panel, HDC(wParam)) : 0;
     case MM_MIXM_CONTROL_CHANGE: {
         MsMixMgrLibrary* library = CurrentLibraryAs<MsMixMgrLibrary>();
-        return library && IsMsMixMgrType(CardType) ? OnChangeNotice(library->ownChanges) : 0;
+        return library && IsMsMixMgrType(CardType) ? OnChangeNotice(library->ownChanges, g_groups) : 0;
     }
     case UM_DRIVERNOTIFY:
-        return HasDriverNotices(CardType) ? OnChangeNotice(State.driverOwnChanges) : 0;
+        return HasDriverNotices(CardType) ? OnChangeNotice(State.driverOwnChanges, g_groups) : 0;
     case AWPM_SETLEVEL:
     case AWPM_SETSOURCE:
     case AWPM_MUTE:

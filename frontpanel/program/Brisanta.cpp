@@ -1,6 +1,7 @@
 // BRISANTA, the front panel: the rack with the units this program has.
 
 #include "DoorAnimator.h"
+#include "FrontMixerPanel.h"
 #include "FrontPanelMain.h"
 #include "MainPanel.h"
 #include "RackApp.h"
@@ -16,6 +17,8 @@ std::unique_ptr<RackUnit> BrisantaUnit(int number, HINSTANCE instance)
 {
     if (number == 0)
         return std::make_unique<MainPanel>(instance);
+    if (number == 1)
+        return std::make_unique<FrontMixerPanel>(instance);
     return nullptr;
 }
 
@@ -31,4 +34,5 @@ QOR_EXPORTS({ 1, "RACKFRAMEWNDPROC", reinterpret_cast<const void*>(&RackFrameWnd
     { 7, "SLAVEWINDOWPROC", reinterpret_cast<const void*>(&SlaveWindowProc) },
     { 10, "MAINPANELDLGPROC", reinterpret_cast<const void*>(&MainPanelDlgProc) },
     { 11, "DOORTIMERPROC", reinterpret_cast<const void*>(&DoorTimerProc) },
-    { 12, "ANIMWNDPROC", reinterpret_cast<const void*>(&AnimWndProc) });
+    { 12, "ANIMWNDPROC", reinterpret_cast<const void*>(&AnimWndProc) },
+    { 17, "FRONTMIXERPANELDLGPROC", reinterpret_cast<const void*>(&FrontMixerPanelDlgProc) });

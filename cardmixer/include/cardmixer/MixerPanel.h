@@ -61,6 +61,14 @@ void RefreshMixerPanel();
 // The Default button's function.
 void SetPanelDefaults();
 [[nodiscard]] GroupList& PanelGroups();
+
+// What every mixer panel of the suite does alike. A change notice the program caused itself is only
+// counted off; another refreshes the groups (1).
+LRESULT OnChangeNotice(int16_t& ownChanges, GroupList& groups);
+// OK and Cancel end a modal panel; Power goes to the unit; other commands to the groups first.
+BOOL OnPanelCommand(RackUnit* unit, GroupList& groups, HWND panel, WPARAM wParam, LPARAM lParam);
+// The unit's border on WM_PAINT.
+BOOL PaintPanel(RackUnit* unit, HWND panel);
 [[nodiscard]] MixerPanel* TheMixerPanel();
 
 } // namespace cardmixer

@@ -96,6 +96,23 @@ TEST_F(DozlaRunTest, IdleDesktopStartsDozlaWithTheOtherSaverAndMusicUntilAKey)
     EXPECT_EQ(m_desktop.Midi().ShortMessages().size(), before);
 }
 
+TEST_F(DozlaRunTest, WithoutItsMusicTheOtherSaverStillRunsAndEndsQuietly)
+{
+    for (const char* midi : { "C:\\GONE.MID", "C:\\GONE.ZML", "" }) {
+        WritePrivateProfileString(dozla::kSection, "Midi", midi, dozla::kIniFile);
+        EXPECT_GE(WinExec("DOZLA.SCR /s", SW_SHOW), 32u) << midi;
+        ASSERT_TRUE(FindWindow("NightSkyClass", nullptr)) << midi;
+        const uint64_t at = m_desktop.ElapsedMs();
+        m_desktop.AdvanceTo(at + 5000);
+        EXPECT_TRUE(m_desktop.Midi().ShortMessages().empty()) << midi;
+        m_desktop.Key(at + 5000, 'A', true);
+        m_desktop.Key(at + 5010, 'A', false);
+        m_desktop.RunUntil([] { return !FindWindow("ScreenSaverClass", nullptr); }, at + 6000);
+        EXPECT_FALSE(FindWindow("NightSkyClass", nullptr)) << midi;
+        EXPECT_FALSE(FindWindow("ScreenSaverClass", nullptr)) << midi;
+    }
+}
+
 TEST_F(DozlaRunTest, NoSaverStartsWhileTheUserKeepsWorkingOrWhenSavingIsOff)
 {
     for (uint64_t at = 10; at < 3 * kIdleSeconds * 1000; at += 30000)

@@ -1,0 +1,171 @@
+// The front panel's mixer unit in BRISANTA over the virtual card: the levels it shows and sets,
+// the Default button, the notices of its own changes counted off, the record sources, the monitor
+// level kept when the unit closes, and the volume calls without a mixer device.
+
+#include "DialogTestSupport.h"
+#include "FrontPanelTestSupport.h"
+#include "MonitorLevel.h"
+
+#include "controls/Fadro.h"
+#include "platform/Display.h"
+#include "platform/Profile.h"
+#include "platform/Tasks.h"
+#include "platform/Windows.h"
+#include "platform/testing/TestDesktop.h"
+#include "platform/testing/VirtualCard.h"
+#include "platform/testing/VirtualController.h"
+#include "rack/RackUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace frontpanel::testing;
+using namespace platform::testing;
+
+namespace {
+
+constexpr int kMixerUnit = 1;
+constexpr int kDefault = 535;
+constexpr int kRecordLeft = 508;
+constexpr int kMaster = 500;
+constexpr int kWave = 502;
+constexpr int kMonitor = 516;
+constexpr int kFirstSource = 537;
+constexpr int kSecondSource = 538;
+constexpr DWORD kStep = 655;
+
+class FrontMixerPanelTest : public ::testing::Test {
+protected:
+    ~FrontMixerPanelTest() override
+    {
+        if (HWND frame = FindFrame()) {
+            PostMessage(frame, WM_CLOSE, 0, 0);
+            m_desktop.RunUntil([] { return !FindFrame(); }, m_desktop.ElapsedMs() + 5000);
+        }
+    }
+    // BRISANTA with its mixer unit open; the unit's panel.
+    HWND OpenMixer()
+    {
+        EXPECT_GE(WinExec("BRISANTA", SW_SHOWNORMAL), 32u);
+        m_desktop.RunUntilIdle();
+        m_frame = FindFrame();
+        if (!m_frame)
+            return HWND();
+        m_desktop.Advance(3000); // past the splash
+        if (!MixerPanel()) {
+            PostMessage(m_frame, UM_TOGGLEUNIT, kMixerUnit, 0);
+            m_desktop.RunUntilIdle();
+        }
+        return MixerPanel();
+    }
+    HWND MixerPanel() { return PanelWithControl(kMonitor); }
+    HWND PanelWithControl(int id)
+    {
+        for (HWND w = GetWindow(m_frame, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+            if (GetDlgItem(w, id))
+                return w;
+        return HWND();
+    }
+    void Press(HWND panel, int id)
+    {
+        SendMessage(panel, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(GetDlgItem(panel, id).value, CN_RELEASED));
+        m_desktop.RunUntilIdle();
+    }
+    static int Position(HWND panel, int id) { return static_cast<int16_t>(SendDlgItemMessage(panel, id, CM_GETPOS, 0, 0)); }
+    static size_t Reads(DWORD control)
+    {
+        return static_cast<size_t>(std::count_if(CardCalls().begin(), CardCalls().end(), [&](const CardCall& c) {
+            return c.api == "mixerGetControlDetails" && c.message == static_cast<int64_t>(control);
+        }));
+    }
+
+    TestDesktop m_desktop;
+    HWND m_frame;
+};
+
+TEST_F(FrontMixerPanelTest, ShowsTheCardsLevelsAndDefaultSetsThemWithoutRefreshingOnItsOwnNotices)
+{
+    UseCardProfile(CardProfileNamed("MSWSS"));
+    PresetCardRegister("mixer.5.0", 40 * kStep);
+    PresetCardRegister("mixer.5.1", 40 * kStep);
+    HWND panel = OpenMixer();
+    ASSERT_TRUE(panel);
+    RECT r;
+    GetClientRect(panel, &r);
+    EXPECT_EQ(r.right, 550);
+    EXPECT_EQ(r.bottom, 94);
+    const int shownMaster = Position(panel, kMaster);
+    EXPECT_TRUE(shownMaster == 40 || shownMaster == 99 - 40) << shownMaster;
+    EXPECT_TRUE(platform::SaveScreenshot(ScreenshotPath("brisanta-mixer.png").c_str()));
+
+    ClearCardCalls();
+    Press(panel, kDefault);
+    EXPECT_EQ(CardRegister("mixer.5.0"), 80 * kStep);
+    EXPECT_EQ(CardRegister("mixer.3.1"), 80 * kStep);
+    EXPECT_EQ(CardRegister("mixer.6.0"), 25 * kStep) << "the record gain of the source selected before";
+    EXPECT_EQ(CodecRegister(platform::quanz::kCodecLoopback), 4 * (127 - (0x60 | ((80 * kStep) >> 11))) + 1);
+    EXPECT_EQ(Reads(5), 0u) << "the notices of its own changes refreshed nothing";
+
+    ExternalCardChange("mixer.5.0", 0xFFFF);
+    m_desktop.RunUntilIdle();
+    EXPECT_GT(Reads(5), 0u) << "another program's change refreshes the panel";
+}
+
+TEST_F(FrontMixerPanelTest, TheRecordSourcesChooseWhichGainTheSlidersShow)
+{
+    UseCardProfile(CardProfileNamed("MSWSS"));
+    PresetCardRegister("mixer.6.0", 60 * kStep);
+    PresetCardRegister("mixer.6.1", 60 * kStep);
+    PresetCardRegister("mixer.7.0", 30 * kStep);
+    HWND panel = OpenMixer();
+    ASSERT_TRUE(panel);
+    Press(panel, kSecondSource);
+    const int stereoGain = Position(panel, kRecordLeft);
+    Press(panel, kFirstSource);
+    const int monoGain = Position(panel, kRecordLeft);
+    EXPECT_NE(stereoGain, monoGain);
+    EXPECT_TRUE(monoGain == 30 || monoGain == 99 - 30) << monoGain;
+    EXPECT_TRUE(stereoGain == 60 || stereoGain == 99 - 60) << stereoGain;
+}
+
+TEST_F(FrontMixerPanelTest, ClosingTheUnitKeepsTheMonitorLevel)
+{
+    UseCardProfile(CardProfileNamed("MSWSS"));
+    WritePrivateProfileString("DURNOVA", "Monitor", "16384", "BRISANTA.INI");
+    HWND panel = OpenMixer();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(CodecRegister(platform::quanz::kCodecLoopback), 4 * (127 - (0x60 | (32768 >> 11))) + 1);
+    Press(panel, kDefault);
+    PostMessage(m_frame, UM_TOGGLEUNIT, kMixerUnit, 0);
+    m_desktop.RunUntilIdle();
+    EXPECT_FALSE(PanelWithControl(kMonitor));
+    char stored[16] = "";
+    GetPrivateProfileString("DURNOVA", "Monitor", "", stored, sizeof stored, "BRISANTA.INI");
+    EXPECT_STREQ(stored, std::to_string((80 * kStep) >> 1).c_str());
+}
+
+TEST_F(FrontMixerPanelTest, WithoutAMixerDeviceTheWaveAndSynthUseTheVolumeCalls)
+{
+    platform::card::CardProfile profile = CardProfileNamed("VOLUMEONLY");
+    platform::card::LibrarySpec library;
+    library.name = "MSMIXMGR.DLL";
+    profile.libraries = { library };
+    UseCardProfile(profile);
+    UseSoundController(ControllerVariant::Absent);
+    HWND panel = OpenMixer();
+    ASSERT_TRUE(panel);
+    auto boxes = m_desktop.MessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, "Mixer device configuration problem.\nThe mixer functions are disabled.");
+    EXPECT_EQ(boxes.back().caption, "Mixer");
+    Press(panel, kDefault);
+    DWORD volume = 0;
+    ASSERT_EQ(waveOutGetVolume(0, &volume), 0u);
+    EXPECT_EQ(LOWORD(volume), 80 * kStep);
+    ASSERT_EQ(midiOutGetVolume(0, &volume), 0u);
+    EXPECT_EQ(LOWORD(volume), 80 * kStep);
+    EXPECT_EQ(SendDlgItemMessage(panel, kWave, CM_GETPOS, 0, 0), SendDlgItemMessage(panel, kWave + 1, CM_GETPOS, 0, 0));
+}
+
+} // namespace
