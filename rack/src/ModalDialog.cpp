@@ -10,8 +10,9 @@ namespace {
 bool g_ended = false;
 int g_result = -1;
 
-template <class Create>
-int RunModal(HWND owner, Create create)
+} // namespace
+
+int RunModalLoop(HWND owner, const std::function<HWND()>& create)
 {
     g_ended = false;
     g_result = -1;
@@ -41,16 +42,14 @@ int RunModal(HWND owner, Create create)
     return result;
 }
 
-} // namespace
-
 int RunModalDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc)
 {
-    return RunModal(owner, [&] { return CreateQorDialog(instance, templateName, owner, proc); });
+    return RunModalLoop(owner, [&] { return CreateQorDialog(instance, templateName, owner, proc); });
 }
 
 int RunModalDialogIndirect(HINSTANCE instance, std::span<const uint8_t> dialogTemplate, HWND owner, DLGPROC proc)
 {
-    return RunModal(owner, [&] { return CreateQorDialogIndirect(instance, dialogTemplate, owner, proc); });
+    return RunModalLoop(owner, [&] { return CreateQorDialogIndirect(instance, dialogTemplate, owner, proc); });
 }
 
 void EndModalDialog(HWND, int result)

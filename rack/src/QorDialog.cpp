@@ -5,7 +5,7 @@
 #include "platform/Painting.h"
 #include "platform/SystemMetrics.h"
 #include "platform/Windows.h"
-#include "DialogPlacement.h"
+#include "rack/DialogPlacement.h"
 #include "rack/DialogResource.h"
 
 namespace {
@@ -27,7 +27,9 @@ WNDPROC SystemDialogProc(HWND hwnd)
     return reinterpret_cast<WNDPROC>(GetClassLong(hwnd, classBytes - kKeptProcFromEnd));
 }
 
-void TrimSystemMenu(HWND hwnd, DWORD style)
+} // namespace
+
+void TrimDialogSystemMenu(HWND hwnd, DWORD style)
 {
     HMENU menu = GetSystemMenu(hwnd, FALSE);
     if (!(style & WS_SYSMENU) || !menu)
@@ -45,9 +47,11 @@ void TrimSystemMenu(HWND hwnd, DWORD style)
     DeleteMenu(menu, 0, MF_BYCOMMAND);
 }
 
+namespace {
+
 LRESULT OnNcCreate(HWND hwnd, const CREATESTRUCT* create)
 {
-    TrimSystemMenu(hwnd, static_cast<DWORD>(create->style));
+    TrimDialogSystemMenu(hwnd, static_cast<DWORD>(create->style));
     auto* view = static_cast<const DialogTemplateView*>(create->lpCreateParams);
     if (view && *view->caption)
         SetWindowText(hwnd, view->caption);
@@ -155,20 +159,25 @@ HWND CreateQorDialogIndirect(HINSTANCE instance, std::span<const uint8_t> dialog
     if (!view)
         return HWND();
     g_pendingProc = proc;
-    int width = view->cx;
-    int height = view->cy;
-    if (width != kTemplateDefault && height != kTemplateDefault)
-        AdjustDialogSize(view->style, width, height);
-    RECT ownerRect {};
-    if (owner)
-        GetWindowRect(owner, &ownerRect);
-    int x = PlaceDialogOnAxis(ownerRect.left, view->x, width, GetSystemMetrics(SM_CXSCREEN));
-    int y = PlaceDialogOnAxis(ownerRect.top, view->y, height, GetSystemMetrics(SM_CYSCREEN));
-    HWND dialog = CreateWindow(kQorDialogClassName, view->caption, view->style, x, y, width, height, owner, HMENU(),
-        instance, &*view);
+    const DialogFrame frame = PlaceTemplateDialog(*view, owner, false);
+    HWND dialog = CreateWindow(kQorDialogClassName, view->caption, view->style, frame.x, frame.y, frame.width,
+        frame.height, owner, HMENU(), instance, &*view);
     if (dialog)
         UpdateWindow(dialog);
     return dialog;
+}
+
+DialogFrame PlaceTemplateDialog(const DialogTemplateView& view, HWND owner, bool inOwnerClient)
+{
+    int width = view.cx;
+    int height = view.cy;
+    if (width != kTemplateDefault && height != kTemplateDefault)
+        AdjustDialogSize(view.style, width, height);
+    RECT ownerRect {};
+    if (owner && !inOwnerClient)
+        GetWindowRect(owner, &ownerRect);
+    return DialogFrame { PlaceDialogOnAxis(ownerRect.left, view.x, width, GetSystemMetrics(SM_CXSCREEN)),
+        PlaceDialogOnAxis(ownerRect.top, view.y, height, GetSystemMetrics(SM_CYSCREEN)), width, height };
 }
 
 HWND CreateQorDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc)

@@ -1,6 +1,6 @@
 // Template dialogs of class "QorDlg": size and placement, the system menu, controls, WM_INITDIALOG.
 
-#include "DialogPlacement.h"
+#include "rack/DialogPlacement.h"
 #include "RackTestSupport.h"
 #include "TemplateBuilder.h"
 #include "modules/RackTestIds.h"

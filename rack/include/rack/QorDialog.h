@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "rack/DialogTemplate.h"
 
+#include <functional>
 #include <span>
 
 inline constexpr const char* kQorDialogClassName = "QorDlg";
@@ -24,10 +25,25 @@ HWND CreateQorDialogIndirect(HINSTANCE instance, std::span<const uint8_t> dialog
 // Modal dialogs; -1 when the dialog could not be made, with the owner left as it was.
 int RunModalDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
 int RunModalDialogIndirect(HINSTANCE instance, std::span<const uint8_t> dialogTemplate, HWND owner, DLGPROC proc);
+// The modal loop itself, for a dialog `create` makes (0 when it could not); -1 when there was none.
+int RunModalLoop(HWND owner, const std::function<HWND()>& create);
 // The first call wins; one end flag and result serve every modal dialog, so nested ones end
 // innermost first.
 void EndModalDialog(HWND dialog, int result);
 
+// Keeps Move and Close in a dialog's system menu, and Restore, Minimize, Maximize and Size as its
+// style bits allow.
+void TrimDialogSystemMenu(HWND hwnd, DWORD style);
+// Where and how large a template's dialog window goes: the template's size with its frame, placed
+// from the owner's window corner (in the owner's client area with `inOwnerClient`), kept on the
+// screen; defaults stay defaults.
+struct DialogFrame {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+DialogFrame PlaceTemplateDialog(const DialogTemplateView& view, HWND owner, bool inOwnerClient);
 // The window size of a dialog from its client size, by the frame its style gives it.
 void AdjustDialogSize(DWORD style, int& width, int& height);
 // Moves every item of the dialog that it has to its template rectangle.

@@ -6,6 +6,7 @@
 
 #include "SongFiles.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
@@ -66,9 +67,13 @@ int main()
     Require(WinExec(("KESMO " + song).c_str(), SW_SHOWNORMAL) >= 32, "KESMO did not start");
     const HWND main = FindWindow("MIDI Kesmotron", nullptr);
     Require(IsWindow(main), "no main window");
-    Require(IsWindow(GetWindow(main, GW_CHILD)), "no mixer window");
+    HWND mixer;
+    for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgItem(child, 16))
+            mixer = child;
+    Require(IsWindow(mixer), "no mixer window");
     if (std::getenv("BENCH_HIDE_MIXER"))
-        ShowWindow(GetWindow(main, GW_CHILD), SW_HIDE);
+        ShowWindow(mixer, SW_HIDE);
     desktop.Midi().ClearRecords();
 
     const uint64_t busyBefore = desktop.InterruptBusyUs();

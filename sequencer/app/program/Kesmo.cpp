@@ -1,6 +1,7 @@
 // KESMO, the sequencer program: a start is checked against a running instance, then the application
 // object runs the program until its main window is gone.
 
+#include "HelpManager.h"
 #include "SequencerApp.h"
 
 #include "sequencer/app/FileDialog.h"
@@ -15,7 +16,8 @@
 #include <new>
 
 QOR_IMPORTS("KESMOENG");
-QOR_EXPORTS({ 2, nullptr, reinterpret_cast<const void*>(&FileDialogHookProc) });
+QOR_EXPORTS({ 1, nullptr, reinterpret_cast<const void*>(&HelpMsgFilterProc) },
+    { 2, nullptr, reinterpret_cast<const void*>(&FileDialogHookProc) });
 
 QOR_PUBLIC int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand)
 {

@@ -1,5 +1,8 @@
 #include "MainFrame.h"
 
+#include "PaneLook.h"
+
+#include "sequencer/app/DialogKit.h"
 #include "sequencer/app/RecentFiles.h"
 #include "sequencer/app/SequencerObjects.h"
 #include "sequencer/app/SlaveLink.h"
@@ -31,9 +34,14 @@
 #include "platform/Strings.h"
 #include "platform/SystemMetrics.h"
 #include "platform/Tasks.h"
+#include "platform/Painting.h"
 #include "platform/Windows.h"
+#include "rack/ProgramInstance.h"
+#include "rack/WindowHelpers.h"
+#include "rack/WindowObject.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -46,8 +54,6 @@ constexpr WPARAM IDM_EXIT = 13005;
 constexpr WPARAM IDM_METRONOME = 13201;
 constexpr WPARAM IDM_SAVE_SETTINGS = 13202;
 constexpr WPARAM IDM_THRU = 13203;
-constexpr WPARAM IDM_HELP_CONTENTS = 13501;
-constexpr WPARAM IDM_ABOUT = 13502;
 constexpr WPARAM IDM_RECORD_KEY = 14001;
 constexpr WPARAM IDM_REWIND_KEY = 14002;
 constexpr WPARAM IDM_PLAY_KEY = 14005;
@@ -59,6 +65,9 @@ constexpr WPARAM IDM_PLAY_OR_STOP = 14013;
 constexpr int kPanesHeight = 64;
 
 constexpr uint16_t kIdleFlags = TS_STOPPED | TS_STOPPING | TS_PAUSED;
+constexpr int kDeferredWindows = 5;
+// The columns at a pane's right edge that its face's bevel is drawn in.
+constexpr int kPaneEdgeColumns = 2;
 constexpr size_t kDropNameSize = 144;
 
 MainFrame* g_frame = nullptr;
@@ -117,10 +126,67 @@ LRESULT MainFrame::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return g_frame ? g_frame->WndProc(hwnd, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+bool MainFrame::CreatePanes(HWND hwnd)
+{
+    m_transportPane.reset(new (std::nothrow) TransportPane());
+    m_statusPane.reset(new (std::nothrow) StatusPane());
+    if (!m_transportPane || !m_statusPane)
+        return false;
+    ParkDialogObject(m_transportPane.get());
+    CreateSequencerDialog(ProgramInstance(), MAKEINTRESOURCE(IDD_TRANSPORT_PANE), hwnd, RakSlotDlgProc);
+    ParkDialogObject(m_statusPane.get());
+    CreateSequencerDialog(ProgramInstance(), MAKEINTRESOURCE(IDD_STATUS_PANE), hwnd, RakSlotDlgProc);
+    m_transportPane->SetStatusPane(m_statusPane->Window());
+    RECT client;
+    GetClientRect(hwnd, &client);
+    OnSize(hwnd, client.right, client.bottom);
+    return true;
+}
+
+void MainFrame::OnSize(HWND hwnd, int width, int height)
+{
+    const HWND transport = m_transportPane ? m_transportPane->Window() : HWND();
+    const HWND status = m_statusPane ? m_statusPane->Window() : HWND();
+    HDWP batch = BeginDeferWindowPos(kDeferredWindows);
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    for (HWND pane : { transport, status }) {
+        if (!pane)
+            continue;
+        RECT old;
+        GetClientRect(pane, &old);
+        old.left = old.right - kPaneEdgeColumns;
+        InvalidateRect(pane, &old, FALSE);
+        RECT own;
+        GetWindowRect(pane, &own);
+        const int paneHeight = own.bottom - own.top;
+        batch = DeferWindowPos(batch, pane, HWND(), 0, pane == transport ? 0 : height - paneHeight, width, paneHeight, flags);
+    }
+    if (const HWND mixer = MixerHandle()) {
+        RECT transportRect {};
+        RECT statusRect {};
+        if (transport)
+            GetWindowRect(transport, &transportRect);
+        if (status)
+            GetWindowRect(status, &statusRect);
+        const int top = transportRect.bottom - transportRect.top;
+        const int bottom = height - (statusRect.bottom - statusRect.top);
+        batch = DeferWindowPos(batch, mixer, HWND(), 0, top, width, bottom - top, flags);
+    }
+    EndDeferWindowPos(batch);
+    (void)hwnd;
+}
+
 BOOL MainFrame::OnCreate(HWND hwnd)
 {
     EngineClient* client = SequencerClient();
     client->mainWindow = hwnd;
+    m_help.reset(new (std::nothrow) HelpManager(hwnd));
+    Objects().showHelpLine = [](int id) {
+        if (g_frame && g_frame->m_help)
+            g_frame->m_help->ShowHelpLine(id);
+    };
+    if (!m_help || !CreatePanes(hwnd))
+        return FALSE;
     SlaveLink& link = *Objects().slave;
     if (link.Attach(hwnd, m_commandLine)) {
         if (!OutputOpen()) {
@@ -132,6 +198,11 @@ BOOL MainFrame::OnCreate(HWND hwnd)
     } else {
         if (!OutputOpen())
             ReportOpenedDevices(hwnd, OpenDevices(OD_MIDIIN | OD_MIDIOUT | OD_REPORT_IN | OD_REPORT_OUT));
+        m_about.reset(new (std::nothrow) AboutDialog());
+        if (!m_about)
+            return FALSE;
+        if (const HWND splash = m_about->ShowSplash(hwnd))
+            SetWindowPos(splash, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW);
         if (!OpenMixerWindow(hwnd))
             return FALSE;
         DragAcceptFiles(hwnd, TRUE);
@@ -156,12 +227,56 @@ LRESULT MainFrame::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         if (LRESULT answer = link->OnMessage(hwnd, message, wParam, lParam))
             return answer;
     }
+    if (m_help) {
+        if (LRESULT answer = m_help->OnHelpMessage(message, wParam))
+            return answer;
+    }
     switch (message) {
     case WM_CREATE:
         return OnCreate(hwnd) ? 0 : -1;
     case WM_DESTROY:
         OnDestroy(hwnd);
         return 0;
+    case WM_ACTIVATE:
+        if (m_help)
+            m_help->OnActivate(hwnd, wParam, lParam);
+        return 0;
+    case WM_SETCURSOR:
+        if (m_help)
+            return m_help->OnSetCursor(hwnd, wParam, lParam);
+        break;
+    case WM_MOUSEMOVE:
+        if (m_help)
+            m_help->OnMouseMove(hwnd);
+        return 0;
+    case WM_MENUSELECT:
+        if (m_help) {
+            const UINT flags = LOWORD(lParam);
+            m_help->OnMenuSelect(HMENU(HIWORD(lParam)), static_cast<UINT>(wParam), flags);
+        }
+        return 0;
+    case WM_NCPAINT:
+        if (m_help) {
+            m_help->OnNcPaint(hwnd);
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+        if (m_about && m_about->Window() && IsWindow(m_about->Window()))
+            SetFocus(m_about->Window());
+        return 0;
+    case WM_SIZE:
+        if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED)
+            OnSize(hwnd, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_WININICHANGE:
+        if (!lParam || lstrcmpi(reinterpret_cast<LPCSTR>(lParam), "colors") == 0)
+            ForgetButtonFaceBrush();
+        BroadcastToChildren(hwnd, message, wParam, lParam);
+        break;
+    case WM_NCDESTROY:
+        ForgetButtonFaceBrush();
+        break;
     case WM_CLOSE:
         if (QueryClose(false))
             DestroyWindow(hwnd);
@@ -202,6 +317,14 @@ LRESULT MainFrame::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case UM_TRANSPORT:
         OnTransport(hwnd, wParam);
         return 0;
+    case UM_SHOWTEMPO:
+        if (m_transportPane && m_transportPane->Window())
+            SendDlgItemMessage(m_transportPane->Window(), IDC_TEMPO, CM_SETVALUE, 0, lParam);
+        return 0;
+    case UM_SETPOSITION:
+        if (m_transportPane && m_transportPane->Window())
+            SendMessage(m_transportPane->Window(), message, wParam, lParam);
+        break;
     case UM_OPENREQUEST:
         return OnOpenRequest(hwnd, static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam));
     default:
@@ -234,7 +357,8 @@ void MainFrame::OnCommand(HWND hwnd, WPARAM id, HWND control, WORD code)
     case IDC_PAUSE:
     case IDC_RECORD:
     case IDC_FORWARD:
-        m_transport.OnCommand(id, code, MAKELPARAM(control.value, code));
+        if (m_transportPane && m_transportPane->Window())
+            SendMessage(m_transportPane->Window(), WM_COMMAND, id, MAKELPARAM(control.value, code));
         break;
     case IDM_NEW:
         if (document.QuerySave(false) != QS_CANCELLED)
@@ -282,7 +406,13 @@ void MainFrame::OnCommand(HWND hwnd, WPARAM id, HWND control, WORD code)
         break;
     }
     case IDM_HELP_CONTENTS:
-        WinHelp(hwnd, "KESMO.HLP", HELP_INDEX, 0);
+    case IDM_HELP_NOTHING:
+    case IDM_ONE_LINE_HELP:
+        if (m_help)
+            m_help->OnCommand(hwnd, id);
+        break;
+    case IDM_ABOUT:
+        OnAbout(hwnd);
         break;
     case IDM_RECORD_KEY:
         SendButton(hwnd, IDC_RECORD, CN_RELEASED, control);
@@ -312,7 +442,23 @@ void MainFrame::OnCommand(HWND hwnd, WPARAM id, HWND control, WORD code)
     }
 }
 
-void MainFrame::OnSongChanged(HWND, LPARAM lParam)
+void MainFrame::OnAbout(HWND hwnd)
+{
+    if (m_about) {
+        if (m_about->Window() && IsWindow(m_about->Window()))
+            DestroyWindow(m_about->Window());
+        SetFocus(hwnd);
+        m_about.reset();
+    } else {
+        m_about.reset(new (std::nothrow) AboutDialog());
+        if (m_about)
+            m_about->RunModal(hwnd);
+        m_about.reset();
+    }
+    SetFocus(hwnd);
+}
+
+void MainFrame::OnSongChanged(HWND hwnd, LPARAM lParam)
 {
     SongChange& change = *reinterpret_cast<SongChange*>(lParam);
     Song& song = CurrentSong();
@@ -320,8 +466,7 @@ void MainFrame::OnSongChanged(HWND, LPARAM lParam)
     if (change.mask & CHG_EVENTS)
         song.ComputeLength();
     TransportCommand(TC_TRACK_CHANGE, 0, &change);
-    if (const HWND mixer = MixerHandle())
-        SendMessage(mixer, UM_SONGCHANGED, 0, lParam);
+    BroadcastToChildren(hwnd, UM_SONGCHANGED, 0, lParam);
 }
 
 void MainFrame::OnTransport(HWND hwnd, WPARAM code)
@@ -332,8 +477,7 @@ void MainFrame::OnTransport(HWND hwnd, WPARAM code)
         SetTimer(hwnd, kDisplayTimer, kDisplayPeriodMs, nullptr);
     if (CurrentSong().transport.flags & TS_RECORDING)
         EngPoolRefill();
-    if (const HWND mixer = MixerHandle())
-        SendMessage(mixer, UM_TRANSPORT, code, reinterpret_cast<LPARAM>(CurrentSong().transport.position));
+    BroadcastToChildren(hwnd, UM_TRANSPORT, code, reinterpret_cast<LPARAM>(CurrentSong().transport.position));
     if (SlaveLink* link = Objects().slave)
         link->UpdateStatus(hwnd, code, CurrentSong().transport.position);
 }
@@ -351,8 +495,7 @@ void MainFrame::OnActivateApp(HWND hwnd, BOOL active, HTASK other)
         if (MidiIsWave() && !ActiveWindowIsOurs())
             return;
         (void)OpenDevices(OD_MIDIIN | OD_MIDIOUT | OD_REPORT_OUT | OD_QUIET_IN | OD_QUIET_OUT);
-        if (const HWND mixer = MixerHandle())
-            SendMessage(mixer, WM_ACTIVATEAPP, TRUE, MAKELPARAM(other.value, 0));
+        BroadcastToChildren(hwnd, WM_ACTIVATEAPP, TRUE, MAKELPARAM(other.value, 0));
         return;
     }
     if (!(CurrentSong().transport.flags & kIdleFlags) || !OutputOpen())
@@ -365,7 +508,6 @@ void MainFrame::OnActivateApp(HWND hwnd, BOOL active, HTASK other)
     }
     if (ActiveWindowIsOurs() && !other)
         return;
-    (void)hwnd;
     CloseDevices();
 }
 
@@ -427,6 +569,8 @@ void MainFrame::OnDestroy(HWND hwnd)
         WriteSettingList(CFG_MAIN_WINDOW, record);
         WriteSettingInt(CFG_METRONOME, song.metronome->enabled);
     }
+    Objects().showHelpLine = nullptr;
+    m_help.reset();
     CloseDevices();
     TransportCommand(TC_EXIT, 0, nullptr);
     SequencerClient()->mainWindow = HWND();

@@ -4,13 +4,17 @@
 // timer while the transport runs and gives the MIDI devices up while the program idles behind
 // another one.
 
-#include "sequencer/app/TransportActions.h"
+#include "AboutDialog.h"
+#include "HelpManager.h"
+#include "StatusPane.h"
+#include "TransportPane.h"
 
 #include "platform/Messages.h"
 
+#include <memory>
+
 inline constexpr char kMainClassName[] = "MIDI Kesmotron";
 inline constexpr UINT UM_SHOWTEMPO = WM_USER + 1;
-inline constexpr UINT UM_SETPOSITION = WM_USER + 12;
 inline constexpr UINT UM_OPENREQUEST = WM_USER + 16;
 
 class MainFrame {
@@ -35,11 +39,20 @@ private:
     LRESULT OnOpenRequest(HWND hwnd, int showCommand, LPCSTR commandLine);
     void OnDropFiles(HWND hwnd, HDROP drop);
     void OnDestroy(HWND hwnd);
+    // The panes across the full width: the transport pane at the top, the status pane at the bottom.
+    void OnSize(HWND hwnd, int width, int height);
+    // Both panes as child dialogs of the main window; false when one could not be made.
+    bool CreatePanes(HWND hwnd);
+    // The modal About box, or the end of the start-up splash.
+    void OnAbout(HWND hwnd);
     // The transport commands 700-705 with a button code, as the keys and menu send them.
     void SendButton(HWND hwnd, WPARAM id, WORD code, HWND control);
     // Winds while the key is held: a press, a repeat per poll, a release.
     void WindWhileHeld(HWND hwnd, WPARAM id, int virtualKey);
 
-    TransportActions m_transport; // until the transport pane takes these commands
+    std::unique_ptr<TransportPane> m_transportPane;
+    std::unique_ptr<StatusPane> m_statusPane;
+    std::unique_ptr<HelpManager> m_help;
+    std::unique_ptr<AboutDialog> m_about; // while the splash or a modal About box is up
     LPCSTR m_commandLine = nullptr;
 };

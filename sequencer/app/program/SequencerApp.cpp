@@ -35,9 +35,9 @@
 #include "platform/Text.h"
 #include "platform/Windows.h"
 #include "rack/ProgramInstance.h"
-#include "rack/QorDialog.h"
 #include "rack/ResourceList.h"
 #include "rack/WindowObject.h"
+#include "sequencer/app/DialogKit.h"
 
 #include <new>
 
@@ -59,10 +59,32 @@ RecentFiles* g_recent = nullptr;
 MainFrame* g_frame = nullptr;
 ResourceList* g_resources = nullptr;
 HFONT g_font;
+HWND g_modeless;
 char g_menuName[32] = {};
+
+} // namespace
+
+ResourceList* ProgramResources()
+{
+    return g_resources;
+}
+
+HFONT ProgramFont()
+{
+    return g_font;
+}
+
+void SetModelessDialog(HWND dialog)
+{
+    g_modeless = dialog;
+}
+
+namespace {
 
 BOOL RegisterClasses(HINSTANCE instance)
 {
+    if (!RegisterRakBaseClass(kQelBaseClassName))
+        return 1;
     if (!LoadString(instance, IDS_MENU_NAME, g_menuName, sizeof g_menuName))
         return 1;
     WNDCLASS main;
@@ -74,9 +96,9 @@ BOOL RegisterClasses(HINSTANCE instance)
     main.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_BTNFACE + 1));
     main.lpszMenuName = g_menuName;
     main.lpszClassName = kMainClassName;
-    if (!RegisterRakBaseClass(kQelBaseClassName) || !RegisterClass(&main))
+    if (!RegisterClass(&main))
         return 1;
-    return RegisterQorDlgClass(instance) && RegisterMixerClasses() ? 0 : 1;
+    return InitDialogKit() && RegisterMixerClasses() ? 0 : 1;
 }
 
 } // namespace
@@ -224,6 +246,8 @@ int SequencerApp::InitInstance()
 
 void SequencerApp::PumpMessage(MSG& msg)
 {
+    if (g_modeless && IsDialogMessage(g_modeless, &msg))
+        return;
     const HWND main = MainWindow();
     if (TranslateAccelerator(main, m_accelerators, &msg))
         return;

@@ -24,6 +24,8 @@ protected:
         ASSERT_GE(WinExec(("KESMO " + commandLine).c_str(), SW_SHOWNORMAL), 32u);
         m_main = FindWindow("MIDI Kesmotron", nullptr);
         ASSERT_TRUE(IsWindow(m_main));
+        // The start-up splash ends by itself after 2.5 seconds.
+        m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 3000);
     }
     std::string Caption() const
     {
@@ -101,7 +103,11 @@ TEST_F(KesmoProgramTest, SpacePlaysAndStops)
 TEST_F(KesmoProgramTest, TheMixerMetersLightWhileASongPlays)
 {
     Start(WriteSongFile(m_desktop, "BAND.MID", ManyTrackSong(16, 8)));
-    const HWND mixer = GetWindow(m_main, GW_CHILD);
+    // The mixer is the child with the strips' Info buttons, ids 16, 32, 48, ...
+    HWND mixer;
+    for (HWND child = GetWindow(m_main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgItem(child, 16 * 3))
+            mixer = child;
     ASSERT_TRUE(IsWindowVisible(mixer));
     char name[16] = {};
     GetWindowText(GetDlgItem(mixer, 16 * 3), name, sizeof name);

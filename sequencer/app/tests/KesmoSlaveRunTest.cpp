@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,17 @@ protected:
         EXPECT_TRUE(Received(RAKN_READY));
     }
 
-    // Sends a command and, when it was deferred, waits for its completion on virtual time.
+    // Sends a command and, when it was deferred, waits for its completion on virtual time, as long
+    // as the slave's window lives. A slave that is gone (or goes while the command waits) gives
+    // kSlaveGone.
+    static constexpr LPARAM kSlaveGone = -1;
     LPARAM Command(uint8_t code, LPARAM lParam, uint8_t slot)
     {
+        if (!IsWindow(m_slave))
+            return kSlaveGone;
         const LRESULT answer = SendMessage(m_slave, m_message, SlaveWParam(code, slot), lParam);
+        if (answer == 0 && !IsWindow(m_slave))
+            return kSlaveGone;
         if (SlaveResult(answer) != RAKR_PENDING)
             return answer;
         const size_t before = m_notices.size();
@@ -74,11 +82,29 @@ protected:
                         return true;
                     }
                 }
+                if (!IsWindow(m_slave)) {
+                    result = kSlaveGone;
+                    return true;
+                }
                 return false;
             },
             m_desktop.ElapsedMs() + 5000);
         EXPECT_TRUE(done) << "command " << int(code) << " was not completed";
         return result;
+    }
+
+    // Starts the slave, has it open and play the three-note song, and lets it play that long; the
+    // time play started.
+    uint64_t PlayThreeNotesFor(uint64_t ms)
+    {
+        StartSlave();
+        const std::string path = WriteSongFile(m_desktop, "SONG.MID", ThreeNoteSong());
+        EXPECT_EQ(Command(RAK_OPEN, reinterpret_cast<LPARAM>(path.c_str()), 1), 1);
+        m_desktop.Midi().ClearRecords();
+        const uint64_t start = m_desktop.ElapsedMs();
+        EXPECT_EQ(Command(RAK_PLAY, 0, 2), RAKS_PLAYING);
+        m_desktop.RunUntil([] { return false; }, start + ms);
+        return start;
     }
 
     bool Received(uint8_t code) const
@@ -107,6 +133,7 @@ protected:
     UINT m_message = 0;
     std::vector<Notice> m_notices;
     std::vector<SlaveStatus> m_statuses;
+    bool m_endSlaveOnStatus = false; // the next status record is where the slave's task is ended
 
 private:
     static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -115,8 +142,13 @@ private:
         if (!self || message != self->m_message)
             return DefWindowProc(hwnd, message, wParam, lParam);
         self->m_notices.push_back({ SlaveCode(wParam), SlaveSlot(wParam), lParam });
-        if (SlaveCode(wParam) == RAKN_STATUS)
+        if (SlaveCode(wParam) == RAKN_STATUS) {
             self->m_statuses.push_back(*reinterpret_cast<const SlaveStatus*>(lParam));
+            if (self->m_endSlaveOnStatus) {
+                self->m_endSlaveOnStatus = false;
+                EXPECT_TRUE(TerminateApp(GetWindowTask(self->m_slave)));
+            }
+        }
         return 1;
     }
     static inline KesmoSlaveRunTest* s_current = nullptr;
@@ -124,13 +156,7 @@ private:
 
 TEST_F(KesmoSlaveRunTest, PlaysASongForTheMasterAndQuits)
 {
-    StartSlave();
-    const std::string path = WriteSongFile(m_desktop, "SONG.MID", ThreeNoteSong());
-    EXPECT_EQ(Command(RAK_OPEN, reinterpret_cast<LPARAM>(path.c_str()), 1), 1);
-    m_desktop.Midi().ClearRecords();
-    const uint64_t start = m_desktop.ElapsedMs();
-    EXPECT_EQ(Command(RAK_PLAY, 0, 2), RAKS_PLAYING);
-    m_desktop.RunUntil([] { return false; }, start + 750);
+    const uint64_t start = PlayThreeNotesFor(750);
     EXPECT_EQ(Command(RAK_GETSTATE, 0, 3), RAKS_PLAYING);
     const LPARAM seconds = Command(RAK_GETPOSITION, -1, 3);
     EXPECT_EQ(seconds, 0) << "three quarters of a second in";
@@ -149,6 +175,35 @@ TEST_F(KesmoSlaveRunTest, PlaysASongForTheMasterAndQuits)
     EXPECT_EQ(Command(RAK_QUIT, 0, 5), 1);
     m_desktop.RunUntilIdle();
     EXPECT_FALSE(IsWindow(m_slave));
+}
+
+TEST_F(KesmoSlaveRunTest, AMasterWhoseSlaveIsEndedMidSongGetsAnErrorWithoutHanging)
+{
+    const uint64_t start = PlayThreeNotesFor(750);
+    ASSERT_EQ(NoteOns().size(), 2u);
+
+    // A task manager ends the slave while the master waits for a deferred command: the status
+    // record the slave sends on its way is where the end lands.
+    m_endSlaveOnStatus = true;
+    const size_t before = m_notices.size();
+    EXPECT_EQ(Command(RAK_PAUSE, 0, 3), kSlaveGone);
+    EXPECT_FALSE(m_endSlaveOnStatus) << "the slave sent a status record while it paused";
+    const uint64_t ended = m_desktop.ElapsedMs();
+    for (size_t i = before; i < m_notices.size(); ++i)
+        EXPECT_NE(m_notices[i].code, RAKN_DONE) << "nothing of the slave ran after its end";
+    EXPECT_EQ(Command(RAK_GETSTATE, 0, 4), kSlaveGone);
+
+    m_desktop.RunUntil([] { return false; }, start + 3000);
+    EXPECT_EQ(NoteOns().size(), 2u) << "the third note never came";
+    const auto& records = m_desktop.Midi().Records();
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const auto& r) {
+        return r.kind == platform::testing::MidiOutRecord::Kind::Reset && r.ms >= ended;
+    })) << "the held notes were silenced";
+
+    // The desktop goes on: a new slave starts as a first instance.
+    m_notices.clear();
+    StartSlave();
+    EXPECT_EQ(Command(RAK_GETSTATE, 0, 5), RAKS_STOPPED);
 }
 
 TEST_F(KesmoSlaveRunTest, ASecondSlaveStartSaysItCannotRun)

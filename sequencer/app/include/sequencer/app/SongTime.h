@@ -13,6 +13,10 @@ struct SongTime {
 };
 
 [[nodiscard]] double ClockToMicroseconds(const Song& song, uint32_t clock);
+// The tempo map's entry that governs the clock: its clock, and its stored tempo (before the offset;
+// the default tempo for a song without a map).
+[[nodiscard]] uint32_t GoverningTempoClock(const Song& song, uint32_t clock);
+[[nodiscard]] uint32_t TempoAtClock(const Song& song, uint32_t clock);
 [[nodiscard]] SongTime SplitMicroseconds(double microseconds);
 [[nodiscard]] inline SongTime SongTimeAt(const Song& song, uint32_t clock)
 {

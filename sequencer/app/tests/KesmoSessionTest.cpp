@@ -1,0 +1,243 @@
+// A user's session with the sequencer on virtual time: open a song through the file dialog, play it
+// with a mouse press on the transport pane's Play button, watch the status pane, stop, save it as a
+// RIFF MIDI file and open that again.
+
+#include "DialogTestSupport.h"
+#include "SongFiles.h"
+
+#include "platform/Display.h"
+#include "platform/Input.h"
+#include "platform/Gdi.h"
+#include "platform/Menus.h"
+#include "platform/Messages.h"
+#include "platform/Painting.h"
+#include "platform/Tasks.h"
+#include "platform/Windows.h"
+#include "platform/testing/FileDialogScript.h"
+#include "platform/testing/TestDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::testing::ChooseFile;
+using platform::testing::ChooseFileType;
+using platform::testing::QueueFileDialogScript;
+
+constexpr WPARAM IDM_OPEN = 13002;
+constexpr WPARAM IDM_SAVE_AS = 13004;
+constexpr int kRiffType = 2;
+
+class KesmoSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_GE(WinExec("KESMO", SW_SHOWNORMAL), 32u);
+        m_main = FindWindow("MIDI Kesmotron", nullptr);
+        ASSERT_TRUE(IsWindow(m_main));
+            // The splash ends before the session starts.
+        m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 3000);
+        m_transport = PaneWith(702);
+        m_status = PaneWith(740);
+        ASSERT_TRUE(m_transport);
+        ASSERT_TRUE(m_status);
+    }
+    void TearDown() override
+    {
+        if (IsWindow(m_main)) {
+            PostMessage(m_main, WM_CLOSE, 0, 0);
+            m_desktop.RunUntilIdle();
+        }
+    }
+
+    HWND PaneWith(int controlId) const
+    {
+        for (HWND child = GetWindow(m_main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (GetDlgItem(child, controlId))
+                return child;
+        }
+        return HWND();
+    }
+    std::string Text(HWND pane, int id) const
+    {
+        char text[64] = {};
+        GetDlgItemText(pane, id, text, sizeof text);
+        return text;
+    }
+    std::string Caption() const
+    {
+        char text[128] = {};
+        GetWindowText(m_main, text, sizeof text);
+        return text;
+    }
+    void Menu(WPARAM id)
+    {
+        PostMessage(m_main, WM_COMMAND, id, 0);
+        m_desktop.RunUntilIdle();
+    }
+    // A press and release of the left button in the middle of a transport button.
+    void Click(int buttonId)
+    {
+        RECT rect;
+        GetWindowRect(GetDlgItem(m_transport, buttonId), &rect);
+        const POINT middle { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
+        const uint64_t at = m_desktop.ElapsedMs();
+        m_desktop.MouseButton(at, VK_LBUTTON, true, middle);
+        m_desktop.MouseButton(at + 20, VK_LBUTTON, false, middle);
+        m_desktop.Advance(30);
+    }
+    // The note-ons the capture device got since `fromMs`, as (ms, key).
+    std::vector<std::pair<uint64_t, int>> NoteOns(uint64_t fromMs)
+    {
+        std::vector<std::pair<uint64_t, int>> notes;
+        for (const auto& [ms, message] : m_desktop.Midi().ShortMessages()) {
+            if (ms >= fromMs && (message & 0xF0) == 0x90 && (message >> 16 & 0xFF) != 0)
+                notes.emplace_back(ms, static_cast<int>(message >> 8 & 0xFF));
+        }
+        return notes;
+    }
+    // Plays the whole song from a click on Play; the notes as keys at their offsets from the first.
+    std::vector<std::pair<uint64_t, int>> PlayThrough()
+    {
+        const uint64_t start = m_desktop.ElapsedMs();
+        Click(702);
+        m_desktop.RunUntil([] { return false; }, start + 1200);
+        EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("kesmo-playing.png").c_str()));
+        EXPECT_EQ(Text(m_status, 740), "Playing");
+        EXPECT_EQ(Text(m_status, 741), "00:01") << "a second into the song";
+        EXPECT_EQ(Text(m_status, 742), "01:03") << "the third beat of bar 1";
+        m_desktop.RunUntil([] { return false; }, start + 1700);
+        Click(701);
+        EXPECT_EQ(Text(m_status, 740), "Stopped");
+        EXPECT_EQ(Text(m_status, 741), "00:00") << "back where play started";
+        auto notes = NoteOns(start);
+        const uint64_t first = notes.empty() ? 0 : notes.front().first;
+        for (auto& note : notes)
+            note.first -= first;
+        return notes;
+    }
+
+    platform::testing::TestDesktop m_desktop;
+    HWND m_main;
+    HWND m_transport;
+    HWND m_status;
+};
+
+TEST_F(KesmoSessionTest, OpenPlayStopSaveAsRiffAndOpenAgain)
+{
+    WriteSongFile(m_desktop, "SONG.MID", ThreeNoteSong());
+    QueueFileDialogScript({ ChooseFile("C:\\SONG.MID") });
+    Menu(IDM_OPEN);
+    EXPECT_EQ(Caption(), "MIDI Kesmotron - SONG.MID");
+    // Three quarters fill one bar of 4/4, two seconds at 120 beats per minute; it ends on the bar line.
+    EXPECT_EQ(Text(m_status, 743), "00:02");
+    EXPECT_EQ(Text(m_status, 744), "02:01");
+    EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("kesmo-song.png").c_str()));
+
+    // 120 beats per minute: the quarters 500 ms apart.
+    const std::vector<std::pair<uint64_t, int>> expected { { 0, 60 }, { 500, 62 }, { 1000, 64 } };
+    EXPECT_EQ(PlayThrough(), expected);
+
+    QueueFileDialogScript({ ChooseFileType(kRiffType), ChooseFile("C:\\OUT.RMI") });
+    Menu(IDM_SAVE_AS);
+    EXPECT_EQ(Caption(), "MIDI Kesmotron - OUT.RMI");
+    QueueFileDialogScript({ ChooseFile("C:\\OUT.RMI") });
+    Menu(IDM_OPEN);
+    EXPECT_EQ(Caption(), "MIDI Kesmotron - OUT.RMI");
+    EXPECT_EQ(PlayThrough(), expected);
+    EXPECT_TRUE(m_desktop.MessageBoxes().empty());
+}
+
+TEST_F(KesmoSessionTest, TheAboutBoxRunsModallyUntilOk)
+{
+    PostMessage(m_main, WM_COMMAND, 13502, 0);
+    m_desktop.RunUntilIdle();
+    const HWND about = FindWindow("#32770", nullptr);
+    ASSERT_TRUE(IsWindow(about));
+    EXPECT_TRUE(IsWindowVisible(about));
+    EXPECT_EQ(Text(about, 780), "Version 1.47");
+    EXPECT_EQ(Text(about, 781), "June 27, 1994");
+    EXPECT_FALSE(IsWindowEnabled(m_main)) << "modal";
+    EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("kesmo-about.png").c_str()));
+    PostMessage(about, WM_COMMAND, IDOK, 0);
+    m_desktop.RunUntilIdle();
+    EXPECT_FALSE(IsWindow(about));
+    EXPECT_TRUE(IsWindowEnabled(m_main));
+}
+
+// One-line help draws a menu's description over the caption while the main window is active and
+// help is on; a closed menu brings the caption back.
+TEST_F(KesmoSessionTest, OneLineHelpShowsAMenusDescriptionInTheCaption)
+{
+    SetActiveWindow(m_main);
+    m_desktop.RunUntilIdle();
+    auto captionRow = [&] {
+        std::vector<COLORREF> row;
+        const HDC dc = GetWindowDC(m_main);
+        for (int x = 30; x < 400; ++x)
+            row.push_back(GetPixel(dc, x, 10));
+        ReleaseDC(m_main, dc);
+        return row;
+    };
+    const auto plain = captionRow();
+    const HMENU menu = GetMenu(m_main);
+    const HMENU file = GetSubMenu(menu, 0);
+    SendMessage(m_main, WM_MENUSELECT, file.value, MAKELPARAM(MF_POPUP, menu.value));
+    EXPECT_NE(captionRow(), plain) << "the File menu's description";
+    SendMessage(m_main, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
+    EXPECT_EQ(captionRow(), plain) << "the menu closed";
+
+    PostMessage(m_main, WM_COMMAND, 13504, 0); // one-line help off
+    m_desktop.RunUntilIdle();
+    EXPECT_TRUE(GetMenuState(menu, 13504, MF_BYCOMMAND) == MF_UNCHECKED);
+    SendMessage(m_main, WM_MENUSELECT, file.value, MAKELPARAM(MF_POPUP, menu.value));
+    EXPECT_EQ(captionRow(), plain) << "help off draws nothing";
+}
+
+// Winding by bars while stopped, as the buttons' codes arrive: 1 press, 2 double press, 3 repeat,
+// 4 release, 6 release with Ctrl (nothing), anything past 8 nothing.
+struct WindCase {
+    const char* name;
+    std::vector<std::pair<WPARAM, WORD>> steps;
+    const char* bar; // "end" for the song's last bar
+};
+
+class KesmoWindTest : public KesmoSessionTest, public ::testing::WithParamInterface<WindCase> { };
+
+TEST_P(KesmoWindTest, MovesByBarsWithinTheSong)
+{
+    WriteSongFile(m_desktop, "BARS.MID", BarNotesSong(4));
+    QueueFileDialogScript({ ChooseFile("C:\\BARS.MID") });
+    Menu(IDM_OPEN);
+    const std::string endBar = Text(m_status, 744).substr(0, 2) + ":01";
+    ASSERT_NE(endBar, "01:01");
+    for (const auto& [id, code] : GetParam().steps)
+        SendMessage(m_main, WM_COMMAND, id, MAKELPARAM(0, code));
+    EXPECT_EQ(Text(m_status, 742), std::string(GetParam().bar) == "end" ? endBar : GetParam().bar);
+}
+
+constexpr WPARAM kRewind = 700;
+constexpr WPARAM kForward = 705;
+
+INSTANTIATE_TEST_SUITE_P(Codes, KesmoWindTest,
+    ::testing::Values(WindCase { "ForwardPressAloneStays", { { kForward, 1 }, { kForward, 4 } }, "01:01" },
+        WindCase { "ForwardRepeatAddsABar", { { kForward, 1 }, { kForward, 3 }, { kForward, 4 } }, "02:01" },
+        WindCase { "ForwardNeverPassesTheEnd",
+            { { kForward, 1 }, { kForward, 3 }, { kForward, 3 }, { kForward, 3 }, { kForward, 3 }, { kForward, 3 },
+                { kForward, 3 }, { kForward, 4 } },
+            "end" },
+        WindCase { "ForwardDoubleGoesToTheEnd", { { kForward, 2 } }, "end" },
+        WindCase { "RewindAtBarOneStays", { { kRewind, 1 }, { kRewind, 3 }, { kRewind, 4 } }, "01:01" },
+        WindCase { "RewindPressStepsBack",
+            { { kForward, 1 }, { kForward, 3 }, { kForward, 3 }, { kForward, 4 }, { kRewind, 1 }, { kRewind, 4 } },
+            "02:01" },
+        WindCase { "RewindDoubleGoesToBarOne", { { kForward, 2 }, { kRewind, 2 } }, "01:01" },
+        WindCase { "PointerBackInCountsAsAPress", { { kForward, 8 }, { kForward, 3 }, { kForward, 5 } }, "02:01" },
+        WindCase { "CtrlReleaseAndUnknownCodesDoNothing",
+            { { kForward, 1 }, { kForward, 6 }, { kForward, 9 }, { kForward, 3 }, { kForward, 7 } }, "02:01" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
