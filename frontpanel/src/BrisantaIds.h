@@ -33,7 +33,7 @@
 #define IDC_EDIT 706
 #define IDC_NEXT 720
 #define IDC_PREVIOUS 721
-#define IDC_LIST 722
+#define IDC_LIST_EDIT 722
 #define IDC_PATHS 733
 #define IDC_NAMES 734
 #define IDC_PATHS_BACKUP 735

@@ -2,6 +2,8 @@
 
 #include "DoorAnimator.h"
 #include "FrontPanel.h"
+#include "LedMeter.h"
+#include "SlaveEngine.h"
 
 #include "rack/AboutBox.h"
 #include "rack/QorDialog.h"
@@ -86,9 +88,13 @@ BOOL RackApp::RegisterClasses()
     frame.lpszClassName = kFrameClassName;
     BOOL ok = RegisterClass(&frame) != 0;
     ok = ok && FrontPanel().doors->RegisterClass(m_instance);
+    ok = ok && RegisterSlaveWindowClass(m_instance);
+    const BOOL meter = RegisterObjectClass(kMeterClassName, 0, HICON(), LoadCursor(HINSTANCE(), IDC_ARROW),
+                           GetStockObject(BLACK_BRUSH), nullptr, 0, 0)
+        != 0;
     const BOOL base = RegisterRakBaseClass();
     const BOOL dialogs = RegisterQorDlgClass(m_instance);
-    return ok && base && dialogs;
+    return ok && meter && base && dialogs;
 }
 
 BOOL RackApp::OpenUnitAt(int number, int top, RECT& rect)

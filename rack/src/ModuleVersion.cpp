@@ -1,9 +1,8 @@
 #include "rack/ModuleVersion.h"
 
-#include "platform/Tasks.h"
-#include "platform/Version.h"
+#include "rack/FileVersion.h"
 
-#include <vector>
+#include "platform/Tasks.h"
 
 LibraryVersion ModuleVersion(HINSTANCE module)
 {
@@ -11,17 +10,7 @@ LibraryVersion ModuleVersion(HINSTANCE module)
     char fileName[144] = {};
     if (!GetModuleFileName(module, fileName, sizeof fileName))
         return version;
-    DWORD handle = 0;
-    const DWORD size = GetFileVersionInfoSize(fileName, &handle);
-    if (size == 0)
-        return version;
-    std::vector<uint8_t> block(size);
-    void* fixed = nullptr;
-    UINT length = 0;
-    if (!GetFileVersionInfo(fileName, handle, size, block.data()) || !VerQueryValue(block.data(), "\\", &fixed, &length)
-        || length < sizeof(VS_FIXEDFILEINFO))
-        return version;
-    const DWORD mostSignificant = static_cast<const VS_FIXEDFILEINFO*>(fixed)->dwFileVersionMS;
+    const DWORD mostSignificant = FileVersionOf(fileName);
     version.major = HIWORD(mostSignificant);
     version.minor = LOWORD(mostSignificant);
     return version;

@@ -1,13 +1,40 @@
-"""The pictures of the sequencer KESMO: the transport buttons' glyphs (black on the light grey that
-the buttons recolour to their face), the lit record glyph, the about box's picture, and the LED
-segments of the mixer's channel meters (24 by 8 pixels, unlit and lit in the red, yellow and green
-zones, a grey one for a disabled meter and a plain pair for monochrome displays)."""
+"""The pictures of the sequencer KESMO: the LED segments of the mixer's channel meters, 24 by 8
+pixels each, unlit and lit in the red, yellow and green zones, a grey one for a disabled meter and
+a plain pair for monochrome displays; the transport buttons' glyphs (black on the light grey that
+the buttons recolour to their face) with the lit record glyph; and the About box's picture."""
 
 from picturelib import BLACK, GREY, Canvas, Picture
 
+WIDTH = 24
+HEIGHT = 8
+BEZEL = (32, 32, 32)
+
+RED = ((96, 0, 0), (255, 40, 40))
+YELLOW = ((96, 88, 0), (255, 232, 0))
+GREEN = ((0, 80, 0), (40, 255, 40))
+DISABLED = (112, 112, 112)
+
+
+def segment(face, shine):
+    """A bar lamp in a dark bezel, with a lighter line along its top when lit."""
+    c = Canvas(WIDTH, HEIGHT, BLACK)
+    c.fill(1, 1, WIDTH - 1, HEIGHT - 1, BEZEL)
+    c.fill(3, 2, WIDTH - 3, HEIGHT - 2, face)
+    if shine:
+        c.fill(4, 2, WIDTH - 4, 3, tuple(min(255, v + 120) for v in face))
+    return c
+
+
+def mono(lit):
+    c = Canvas(WIDTH, HEIGHT, 0)
+    c.fill(3, 2, WIDTH - 3, HEIGHT - 2, 1)
+    if not lit:
+        c.fill(4, 3, WIDTH - 4, HEIGHT - 3, 0)
+    return c
+
+
 GLYPH_W = 20
 GLYPH_H = 12
-RED = (200, 0, 0)
 LIT_RED = (255, 48, 48)
 DARK_RED = (96, 0, 0)
 
@@ -94,35 +121,17 @@ def about():
     return c
 
 
-METER_W = 24
-METER_H = 8
-METER_BEZEL = (32, 32, 32)
-METER_RED = ((96, 0, 0), (255, 40, 40))
-METER_YELLOW = ((96, 88, 0), (255, 232, 0))
-METER_GREEN = ((0, 80, 0), (40, 255, 40))
-METER_DISABLED = (112, 112, 112)
-
-
-def meter_segment(face, shine):
-    """A bar lamp in a dark bezel, with a lighter line along its top when lit."""
-    c = Canvas(METER_W, METER_H, BLACK)
-    c.fill(1, 1, METER_W - 1, METER_H - 1, METER_BEZEL)
-    c.fill(3, 2, METER_W - 3, METER_H - 2, face)
-    if shine:
-        c.fill(4, 2, METER_W - 4, 3, tuple(min(255, v + 120) for v in face))
-    return c
-
-
-def meter_mono(lit):
-    c = Canvas(METER_W, METER_H, 0)
-    c.fill(3, 2, METER_W - 3, METER_H - 2, 1)
-    if not lit:
-        c.fill(4, 3, METER_W - 4, METER_H - 3, 0)
-    return c
-
-
 def pictures():
     return [
+        Picture("VURED0.bmp", segment(RED[0], False), "colour"),
+        Picture("VUYEL0.bmp", segment(YELLOW[0], False), "colour"),
+        Picture("VUGRN0.bmp", segment(GREEN[0], False), "colour"),
+        Picture("VURED1.bmp", segment(RED[1], True), "colour"),
+        Picture("VUYEL1.bmp", segment(YELLOW[1], True), "colour"),
+        Picture("VUGRN1.bmp", segment(GREEN[1], True), "colour"),
+        Picture("VUOFF.bmp", segment(DISABLED, False), "colour"),
+        Picture("VUMONO0.bmp", mono(False), "mono"),
+        Picture("VUMONO1.bmp", mono(True), "mono"),
         Picture("PLAY.bmp", play(), "colour"),
         Picture("STOP.bmp", stop(), "colour"),
         Picture("PAUSE.bmp", pause(), "colour"),
@@ -131,13 +140,4 @@ def pictures():
         Picture("FORWARD.bmp", wind(True), "colour"),
         Picture("REWIND.bmp", wind(False), "colour"),
         Picture("KSABOUT.bmp", about(), "colour"),
-        Picture("VURED0.bmp", meter_segment(METER_RED[0], False), "colour"),
-        Picture("VUYEL0.bmp", meter_segment(METER_YELLOW[0], False), "colour"),
-        Picture("VUGRN0.bmp", meter_segment(METER_GREEN[0], False), "colour"),
-        Picture("VURED1.bmp", meter_segment(METER_RED[1], True), "colour"),
-        Picture("VUYEL1.bmp", meter_segment(METER_YELLOW[1], True), "colour"),
-        Picture("VUGRN1.bmp", meter_segment(METER_GREEN[1], True), "colour"),
-        Picture("VUOFF.bmp", meter_segment(METER_DISABLED, False), "colour"),
-        Picture("VUMONO0.bmp", meter_mono(False), "mono"),
-        Picture("VUMONO1.bmp", meter_mono(True), "mono"),
     ]

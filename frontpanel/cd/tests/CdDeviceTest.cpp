@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::testing;
+using cdtest::LastPlay;
 using cdtest::Requests;
 using ::testing::ElementsAre;
 using Req = std::pair<int, int>;
@@ -30,31 +31,11 @@ struct CdDeviceFixture : ::testing::Test {
 
     void StartWith(const std::string& disc, unsigned drives = 1) { cdtest::SetUpDrive(folder, disc, drives); }
 
-    // The last PLAY AUDIO's start and sector count.
-    static std::pair<int32_t, int32_t> LastPlay()
-    {
-        for (auto it = CdRequests().rbegin(); it != CdRequests().rend(); ++it)
-            if (it->Command() == kPlay) {
-                auto at = [&](size_t i) {
-                    return static_cast<int32_t>(it->request[i] | it->request[i + 1] << 8 | it->request[i + 2] << 16
-                        | it->request[i + 3] << 24);
-                };
-                return { at(14), at(18) };
-            }
-        return { -1, -1 };
-    }
     // A device built just after a disc change needs the polls that check and read the new disc.
     static void Settle(CdDevice& device)
     {
         for (int i = 0; i < 3 && device.TocState() != 0; ++i)
             (void)device.GetMode();
-    }
-    static size_t Count(int command)
-    {
-        size_t n = 0;
-        for (const auto& r : Requests())
-            n += r.first == command ? 1 : 0;
-        return n;
     }
 };
 
@@ -250,7 +231,7 @@ TEST_F(CdDeviceFixture, SeekTable)
             device.SeekForward(c.seek);
         else
             device.SeekBackward(-c.seek);
-        EXPECT_EQ(Count(kPlay), c.playsFrom < 0 ? 0u : 1u) << c.what;
+        EXPECT_EQ(cdtest::CountCommand(kPlay), c.playsFrom < 0 ? 0u : 1u) << c.what;
         if (c.playsFrom >= 0) {
             EXPECT_EQ(LastPlay().first, c.playsFrom) << c.what;
         }
@@ -267,7 +248,7 @@ TEST_F(CdDeviceFixture, TheLastSecondOfTheDiscIsNotSoughtInto)
         desktop.Advance(static_cast<uint64_t>(at) * 1000);
         ClearCdRequests();
         device.SeekForward(5);
-        EXPECT_EQ(Count(kPlay), at == 162 ? 1u : 0u) << "at 2:" << at - 120;
+        EXPECT_EQ(cdtest::CountCommand(kPlay), at == 162 ? 1u : 0u) << "at 2:" << at - 120;
         device.StopAndReset();
     }
 }
@@ -280,11 +261,11 @@ TEST_F(CdDeviceFixture, PausingTwiceResumes)
     EXPECT_EQ(device.GetMode(), CdDevice::kPlaying);
     ClearCdRequests();
     device.Pause();
-    EXPECT_EQ(Count(kStop), 1u);
+    EXPECT_EQ(cdtest::CountCommand(kStop), 1u);
     EXPECT_EQ(device.GetMode(), CdDevice::kPaused);
     ClearCdRequests();
     device.Pause();
-    EXPECT_EQ(Count(kResume), 1u);
+    EXPECT_EQ(cdtest::CountCommand(kResume), 1u);
     EXPECT_EQ(device.GetMode(), CdDevice::kPlaying);
 }
 
@@ -298,7 +279,7 @@ TEST_F(CdDeviceFixture, APlayThatRanOutIsStoppedNotPaused)
     EXPECT_EQ(device.DeviceState(), 4);
     ClearCdRequests();
     device.Pause();
-    EXPECT_EQ(Count(kResume), 0u) << "stopped: nothing to resume";
+    EXPECT_EQ(cdtest::CountCommand(kResume), 0u) << "stopped: nothing to resume";
 }
 
 TEST_F(CdDeviceFixture, EjectToggle)
@@ -334,7 +315,7 @@ TEST_F(CdDeviceFixture, ADiscChangeIsNotReadyThenCheckedThenRead)
     ClearCdRequests();
     EXPECT_EQ(device.GetMode(), CdDevice::kStopped);
     EXPECT_EQ(device.TocState(), 0);
-    EXPECT_EQ(Count(kIoctlIn), 1u + 10u) << "disc information, ten tracks";
+    EXPECT_EQ(cdtest::CountCommand(kIoctlIn), 1u + 10u) << "disc information, ten tracks";
     EXPECT_EQ(device.TrackCount(), 10);
 }
 

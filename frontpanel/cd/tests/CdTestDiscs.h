@@ -1,6 +1,6 @@
 #pragma once
-// Discs for the CD device's tests, written as the simulated drive reads them, and the drive set up
-// as a machine that starts with one of them in the tray.
+// Discs for the CD player's tests, written as the simulated drive reads them, the drive set up as a
+// machine that starts with one of them in the tray, and readings of the drive's request log.
 
 #include "platform/Profile.h"
 #include "platform/testing/CdRom.h"
@@ -53,6 +53,35 @@ inline std::vector<std::pair<int, int>> Requests()
         if (record.function == 0x1510)
             out.emplace_back(record.Command(), record.Code() == 0xFF ? -1 : record.Code());
     return out;
+}
+
+// Start sector and sector count of every PLAY AUDIO request logged since the last clear.
+inline std::vector<std::pair<int32_t, int32_t>> PlayRequests()
+{
+    std::vector<std::pair<int32_t, int32_t>> plays;
+    for (const auto& r : platform::testing::CdRequests()) {
+        if (r.Command() != 0x84)
+            continue;
+        auto at = [&](size_t i) {
+            return static_cast<int32_t>(r.request[i] | r.request[i + 1] << 8 | r.request[i + 2] << 16 | r.request[i + 3] << 24);
+        };
+        plays.emplace_back(at(14), at(18));
+    }
+    return plays;
+}
+
+inline std::pair<int32_t, int32_t> LastPlay()
+{
+    auto plays = PlayRequests();
+    return plays.empty() ? std::pair<int32_t, int32_t>(-1, -1) : plays.back();
+}
+
+inline size_t CountCommand(int command)
+{
+    size_t n = 0;
+    for (const auto& r : Requests())
+        n += r.first == command ? 1 : 0;
+    return n;
 }
 
 } // namespace cdtest

@@ -1,6 +1,7 @@
 #include "kernel/Desktop.h"
 
 #include "kernel/HandleValues.h"
+#include "kernel/ScreenSaverFiles.h"
 #include "mm/MmSystem.h"
 #include "user/WindowManager.h"
 
@@ -84,6 +85,9 @@ Desktop::Desktop(DesktopOptions options)
     static uint64_t started = 0;
     m_serial = ++started;
     g_desktop = this;
+    if (options.installScreenSavers)
+        InstallScreenSaverFiles(m_modules.Directory());
+    m_windows->Input().ArmScreenSaver();
     if (!options.virtualTime)
         m_interruptThread = std::thread([this] { InterruptLoop(); });
 }

@@ -21,6 +21,7 @@ struct DesktopOptions {
     uint32_t startMs = 0;
     std::filesystem::path moduleDir; // empty: the suite's module folder
     std::vector<std::filesystem::path> extraModuleDirs; // searched after it (test modules)
+    bool installScreenSavers = true; // copy the savers' files into the Windows folder at the start
 };
 
 class Desktop {

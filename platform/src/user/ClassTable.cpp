@@ -61,9 +61,10 @@ WindowClass* ClassTable::Find(LPCSTR name, HMODULE module) const
     return global;
 }
 
+// Global classes too: a program's copy of the dialog class, say, must not outlive its last run.
 void ClassTable::ForgetModule(HMODULE module)
 {
-    std::erase_if(m_classes, [&](const auto& c) { return c->module == module && !c->global; });
+    std::erase_if(m_classes, [&](const auto& c) { return c->module == module; });
 }
 
 } // namespace platform

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 inline constexpr char kSlaveMessageName[] = "RakSlaveMessage";
 
@@ -100,4 +101,39 @@ static_assert(offsetof(SlaveStatus, levels) == 8);
 [[nodiscard]] constexpr LRESULT SlaveResult16(int16_t value)
 {
     return static_cast<LRESULT>(static_cast<int32_t>(value));
+}
+
+// The slave's command line. Longer than the switch alone and starting with "/Slave:" (case counts).
+[[nodiscard]] inline bool IsSlaveCommandLine(LPCSTR commandLine)
+{
+    const size_t switchLength = sizeof kSlaveSwitch - 1;
+    return commandLine && std::strlen(commandLine) > switchLength
+        && std::strncmp(commandLine, kSlaveSwitch, switchLength) == 0;
+}
+
+// The decimal number right after "/Slave:", up to the first non-digit, as a 16-bit handle; 0 when
+// the line is no slave line or the number is missing.
+[[nodiscard]] inline HWND SlaveMasterWindow(LPCSTR commandLine)
+{
+    if (!IsSlaveCommandLine(commandLine))
+        return HWND();
+    uint16_t handle = 0;
+    for (LPCSTR digit = commandLine + sizeof kSlaveSwitch - 1; *digit >= '0' && *digit <= '9'; ++digit)
+        handle = static_cast<uint16_t>(handle * 10 + (*digit - '0'));
+    return HWND(handle);
+}
+
+// The last of "/Async" and "/Async2" on the line (case counts) picks RAKM_ASYNC or RAKM_ASYNC2;
+// RAKM_SYNC without either.
+[[nodiscard]] inline uint16_t SlaveReplyMode(LPCSTR commandLine)
+{
+    uint16_t mode = RAKM_SYNC;
+    for (LPCSTR slash = commandLine ? std::strchr(commandLine, '/') : nullptr; slash;
+         slash = std::strchr(slash + 1, '/')) {
+        if (std::strncmp(slash, kAsync2Switch, sizeof kAsync2Switch - 1) == 0)
+            mode = RAKM_ASYNC2;
+        else if (std::strncmp(slash, kAsyncSwitch, sizeof kAsyncSwitch - 1) == 0)
+            mode = RAKM_ASYNC;
+    }
+    return mode;
 }

@@ -89,7 +89,7 @@ void AboutDialog::OnInitDialog(HWND dialog)
     if (!g_picture)
         g_picture = LoadBitmap(ProgramInstance(), MAKEINTRESOURCE(kAboutBitmap));
     for (int id : kTextIds)
-        SendDlgItemMessage(dialog, id, WM_SETFONT, ProgramFont().value, TRUE);
+        SendDlgItemMessage(dialog, id, WM_SETFONT, Objects().font.value, TRUE);
     // A missing picture leaves the box at its template size.
     if (g_picture) {
         BITMAP size;

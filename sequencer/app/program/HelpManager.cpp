@@ -62,6 +62,10 @@ HelpManager::HelpManager(HWND mainWindow)
     }
     m_helpMessage = RegisterWindowMessage("commdlg_help");
     g_help = this;
+    Objects().showHelpLine = [](int stringId) {
+        if (g_help)
+            g_help->ShowHelpLine(stringId);
+    };
     m_hook = SetWindowsHookEx(WH_MSGFILTER, HelpMsgFilterProc, ProgramInstance(), GetCurrentTask());
 }
 
@@ -69,8 +73,10 @@ HelpManager::~HelpManager()
 {
     if (TheSong().metronome && TheSong().metronome->saveSettings)
         WriteSettingInt(CFG_ONE_LINE_HELP, m_on);
-    if (g_help == this)
+    if (g_help == this) {
         g_help = nullptr;
+        Objects().showHelpLine = nullptr;
+    }
     if (m_hook)
         UnhookWindowsHookEx(m_hook);
 }
@@ -100,7 +106,7 @@ void HelpManager::PaintHelpLine(HWND hwnd) const
         return;
     const HDC dc = GetWindowDC(hwnd);
     const bool active = GetActiveWindow() == hwnd;
-    const HFONT oldFont = SelectObject(dc, ProgramFont());
+    const HFONT oldFont = SelectObject(dc, Objects().font);
     SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     SetBkColor(dc, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     RECT window;

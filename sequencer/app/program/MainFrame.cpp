@@ -117,8 +117,10 @@ HWND MainFrame::Create(HINSTANCE instance, LPCSTR commandLine)
     const int width = kMixerStrips * kStripPitch + kCaptionColumnWidth + 2 * GetSystemMetrics(SM_CXBORDER);
     const int height = kMixerHeight + GetSystemMetrics(SM_CYMENU) + GetSystemMetrics(SM_CYCAPTION)
         + GetSystemMetrics(SM_CYBORDER) + kPanesHeight;
-    return CreateWindow(kMainClassName, "", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT, CW_USEDEFAULT,
-        width, height, HWND(), HMENU(), instance, nullptr);
+    // Clipping the children keeps the frame's face, erased after a dialog over it closes, off the
+    // panes' displays that were repainted before it.
+    return CreateWindow(kMainClassName, "", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, CW_USEDEFAULT,
+        CW_USEDEFAULT, width, height, HWND(), HMENU(), instance, nullptr);
 }
 
 LRESULT MainFrame::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -137,13 +139,10 @@ bool MainFrame::CreatePanes(HWND hwnd)
     ParkDialogObject(m_statusPane.get());
     CreateSequencerDialog(ProgramInstance(), MAKEINTRESOURCE(IDD_STATUS_PANE), hwnd, RakSlotDlgProc);
     m_transportPane->SetStatusPane(m_statusPane->Window());
-    RECT client;
-    GetClientRect(hwnd, &client);
-    OnSize(hwnd, client.right, client.bottom);
     return true;
 }
 
-void MainFrame::OnSize(HWND hwnd, int width, int height)
+void MainFrame::OnSize(HWND, int width, int height)
 {
     const HWND transport = m_transportPane ? m_transportPane->Window() : HWND();
     const HWND status = m_statusPane ? m_statusPane->Window() : HWND();
@@ -161,19 +160,20 @@ void MainFrame::OnSize(HWND hwnd, int width, int height)
         const int paneHeight = own.bottom - own.top;
         batch = DeferWindowPos(batch, pane, HWND(), 0, pane == transport ? 0 : height - paneHeight, width, paneHeight, flags);
     }
+    // The mixer fills the room between the panes.
     if (const HWND mixer = MixerHandle()) {
-        RECT transportRect {};
-        RECT statusRect {};
+        RECT top {};
+        RECT bottom { 0, height, 0, height };
         if (transport)
-            GetWindowRect(transport, &transportRect);
-        if (status)
-            GetWindowRect(status, &statusRect);
-        const int top = transportRect.bottom - transportRect.top;
-        const int bottom = height - (statusRect.bottom - statusRect.top);
-        batch = DeferWindowPos(batch, mixer, HWND(), 0, top, width, bottom - top, flags);
+            GetWindowRect(transport, &top);
+        if (status) {
+            GetWindowRect(status, &bottom);
+            bottom.top = height - (bottom.bottom - bottom.top);
+        }
+        const int topHeight = top.bottom - top.top;
+        batch = DeferWindowPos(batch, mixer, HWND(), 0, topHeight, width, bottom.top - topHeight, flags);
     }
     EndDeferWindowPos(batch);
-    (void)hwnd;
 }
 
 BOOL MainFrame::OnCreate(HWND hwnd)
@@ -181,10 +181,6 @@ BOOL MainFrame::OnCreate(HWND hwnd)
     EngineClient* client = SequencerClient();
     client->mainWindow = hwnd;
     m_help.reset(new (std::nothrow) HelpManager(hwnd));
-    Objects().showHelpLine = [](int id) {
-        if (g_frame && g_frame->m_help)
-            g_frame->m_help->ShowHelpLine(id);
-    };
     if (!m_help || !CreatePanes(hwnd))
         return FALSE;
     SlaveLink& link = *Objects().slave;
@@ -218,6 +214,9 @@ BOOL MainFrame::OnCreate(HWND hwnd)
     CheckItem(hwnd, IDM_SAVE_SETTINGS, song.metronome->saveSettings != 0);
     song.metronome->enabled = static_cast<uint16_t>(ReadSettingInt(CFG_METRONOME, 0));
     CheckItem(hwnd, IDM_METRONOME, song.metronome->enabled != 0);
+    RECT area;
+    GetClientRect(hwnd, &area);
+    OnSize(hwnd, area.right, area.bottom);
     return TRUE;
 }
 
@@ -569,7 +568,6 @@ void MainFrame::OnDestroy(HWND hwnd)
         WriteSettingList(CFG_MAIN_WINDOW, record);
         WriteSettingInt(CFG_METRONOME, song.metronome->enabled);
     }
-    Objects().showHelpLine = nullptr;
     m_help.reset();
     CloseDevices();
     TransportCommand(TC_EXIT, 0, nullptr);

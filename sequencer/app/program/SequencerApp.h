@@ -5,12 +5,6 @@
 #include "platform/Types.h"
 
 struct MSG;
-class ResourceList;
-
-// The owner of FADRO, the font and the bitmaps the panes and dialogs load; null outside a run.
-[[nodiscard]] ResourceList* ProgramResources();
-// The "Helv" 8-point font of the panes and dialogs.
-[[nodiscard]] HFONT ProgramFont();
 // The modeless dialog the message loop serves with IsDialogMessage (the splash), or 0.
 void SetModelessDialog(HWND dialog);
 

@@ -41,7 +41,7 @@ constexpr UINT kRecordingBitmap = 1607;
 
 HBITMAP LoadPaneBitmap(UINT id)
 {
-    ResourceList* resources = ProgramResources();
+    ResourceList* resources = Objects().resources;
     return resources ? resources->AddBitmap(MAKEINTRESOURCE(id)) : HBITMAP();
 }
 

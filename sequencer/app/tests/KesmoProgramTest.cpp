@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,36 @@ protected:
             PostMessage(m_main, WM_CLOSE, 0, 0);
             m_desktop.RunUntilIdle();
         }
+    }
+
+    // The state text of the status pane.
+    std::string State() const
+    {
+        for (HWND child = GetWindow(m_main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (GetDlgItem(child, 740)) {
+                char text[32] = {};
+                GetDlgItemText(child, 740, text, sizeof text);
+                return text;
+            }
+        }
+        return "";
+    }
+    // Keys held down in order and let go in reverse, 10 ms apart.
+    void Chord(const std::vector<UINT>& keys)
+    {
+        uint64_t at = m_desktop.ElapsedMs();
+        for (UINT key : keys)
+            m_desktop.Key(at += 10, key, true);
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+            m_desktop.Key(at += 10, *it, false);
+        m_desktop.RunUntil([] { return false; }, at + 20);
+    }
+    size_t Records(platform::testing::MidiOutRecord::Kind kind)
+    {
+        size_t count = 0;
+        for (const auto& record : m_desktop.Midi().Records())
+            count += record.kind == kind;
+        return count;
     }
 
     platform::testing::TestDesktop m_desktop;
@@ -103,11 +134,13 @@ TEST_F(KesmoProgramTest, SpacePlaysAndStops)
 TEST_F(KesmoProgramTest, TheMixerMetersLightWhileASongPlays)
 {
     Start(WriteSongFile(m_desktop, "BAND.MID", ManyTrackSong(16, 8)));
-    // The mixer is the child with the strips' Info buttons, ids 16, 32, 48, ...
     HWND mixer;
-    for (HWND child = GetWindow(m_main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (GetDlgItem(child, 16 * 3))
+    for (HWND child = GetWindow(m_main, GW_CHILD); child && !mixer; child = GetWindow(child, GW_HWNDNEXT)) {
+        char className[32] = {};
+        GetClassName(child, className, sizeof className);
+        if (std::string(className) == "RakKesmoCls")
             mixer = child;
+    }
     ASSERT_TRUE(IsWindowVisible(mixer));
     char name[16] = {};
     GetWindowText(GetDlgItem(mixer, 16 * 3), name, sizeof name);
@@ -128,5 +161,72 @@ TEST_F(KesmoProgramTest, NoScreenSaverWhilePlayingButWhenPaused)
     SendMessage(m_main, WM_COMMAND, 14009, 0); // Pause
     EXPECT_EQ(SendMessage(m_main, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
 }
+
+// Both accelerator tables reach the transport: Space (the second table) plays or stops, Ctrl+R (the
+// first) arms or disarms recording, never while playing.
+struct KeyCase {
+    const char* name;
+    std::vector<std::vector<UINT>> chords;
+    const char* state;
+};
+
+class KesmoKeyTest : public KesmoProgramTest, public ::testing::WithParamInterface<KeyCase> { };
+
+TEST_P(KesmoKeyTest, TheKeysDriveTheTransport)
+{
+    Start(WriteSongFile(m_desktop, "SONG.MID", BarNotesSong(8)));
+    SetActiveWindow(m_main);
+    for (const auto& chord : GetParam().chords)
+        Chord(chord);
+    EXPECT_EQ(State(), GetParam().state);
+}
+
+constexpr UINT kCtrl = VK_CONTROL;
+
+INSTANTIATE_TEST_SUITE_P(Keys, KesmoKeyTest,
+    ::testing::Values(KeyCase { "SpacePlays", { { VK_SPACE } }, "Playing" },
+        KeyCase { "SpaceAgainStops", { { VK_SPACE }, { VK_SPACE } }, "Stopped" },
+        KeyCase { "CtrlRArmsRecording", { { kCtrl, 'R' } }, "Standby" },
+        KeyCase { "CtrlRAgainDisarms", { { kCtrl, 'R' }, { kCtrl, 'R' } }, "Stopped" },
+        KeyCase { "CtrlRWhilePlayingDoesNothing", { { VK_SPACE }, { kCtrl, 'R' } }, "Playing" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Switching to another program releases the MIDI devices unless the transport runs; switching back
+// takes them again without a word.
+struct ActivationCase {
+    const char* name;
+    std::vector<WPARAM> commands;
+    bool released;
+};
+
+class KesmoActivationTest : public KesmoProgramTest, public ::testing::WithParamInterface<ActivationCase> { };
+
+TEST_P(KesmoActivationTest, DevicesGoOnlyWhileTheTransportRests)
+{
+    Start(WriteSongFile(m_desktop, "SONG.MID", BarNotesSong(8)));
+    SetActiveWindow(m_main);
+    for (WPARAM command : GetParam().commands)
+        SendMessage(m_main, WM_COMMAND, command, 0);
+    m_desktop.RunUntilIdle();
+    using Kind = platform::testing::MidiOutRecord::Kind;
+    const size_t closes = Records(Kind::Close);
+    const HWND other = CreateWindow("STATIC", "other", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 50, 50, HWND(), HMENU(),
+        HINSTANCE(), nullptr);
+    SetActiveWindow(other);
+    m_desktop.RunUntilIdle();
+    EXPECT_EQ(Records(Kind::Close) > closes, GetParam().released);
+
+    const size_t opens = Records(Kind::Open);
+    SetActiveWindow(m_main);
+    m_desktop.RunUntilIdle();
+    EXPECT_EQ(Records(Kind::Open) > opens, GetParam().released) << "taken again when they were given up";
+    EXPECT_TRUE(m_desktop.MessageBoxes().empty());
+    DestroyWindow(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KesmoActivationTest,
+    ::testing::Values(ActivationCase { "Stopped", {}, true }, ActivationCase { "Playing", { 14005 }, false },
+        ActivationCase { "Paused", { 14005, 14009 }, true }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -7,7 +7,9 @@
 
 #include "platform/Display.h"
 #include "platform/Input.h"
+#include "platform/CommonDialogs.h"
 #include "platform/Gdi.h"
+#include "platform/Help.h"
 #include "platform/Menus.h"
 #include "platform/Messages.h"
 #include "platform/Painting.h"
@@ -195,6 +197,31 @@ TEST_F(KesmoSessionTest, OneLineHelpShowsAMenusDescriptionInTheCaption)
     EXPECT_TRUE(GetMenuState(menu, 13504, MF_BYCOMMAND) == MF_UNCHECKED);
     SendMessage(m_main, WM_MENUSELECT, file.value, MAKELPARAM(MF_POPUP, menu.value));
     EXPECT_EQ(captionRow(), plain) << "help off draws nothing";
+}
+
+// F1 and the file dialogs' Help button open the help file's contents, beside the program's file.
+TEST_F(KesmoSessionTest, HelpOpensTheContents)
+{
+    SetActiveWindow(m_main);
+    const uint64_t at = m_desktop.ElapsedMs();
+    m_desktop.Key(at + 10, VK_F1, true);
+    m_desktop.Key(at + 20, VK_F1, false);
+    m_desktop.RunUntil([] { return false; }, at + 40);
+    ASSERT_FALSE(platform::WinHelpCalls().empty());
+    const platform::WinHelpCall f1 = platform::WinHelpCalls().back();
+    EXPECT_EQ(f1.hwnd, m_main);
+    EXPECT_EQ(f1.command, HELP_INDEX);
+    EXPECT_TRUE(f1.file.ends_with("\\KESMO.hlp")) << f1.file;
+
+    HWND dialog;
+    QueueFileDialogScript({ [&](HWND shown) { dialog = shown; }, platform::testing::PressButton(pshHelp),
+        platform::testing::PressButton(IDCANCEL) });
+    Menu(IDM_OPEN);
+    ASSERT_TRUE(dialog);
+    const platform::WinHelpCall button = platform::WinHelpCalls().back();
+    EXPECT_EQ(button.hwnd, dialog) << "the dialog's own Help button";
+    EXPECT_EQ(button.command, HELP_INDEX);
+    EXPECT_EQ(button.file, f1.file);
 }
 
 // Winding by bars while stopped, as the buttons' codes arrive: 1 press, 2 double press, 3 repeat,

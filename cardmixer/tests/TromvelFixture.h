@@ -1,0 +1,85 @@
+#pragma once
+// TROMVEL run as a program on a test desktop over the virtual card posed as a profile, with the
+// card named in TROMVEL.INI.
+
+#include "DialogTestSupport.h"
+#include "controls/Fadro.h"
+#include "platform/Dialogs.h"
+#include "platform/Display.h"
+#include "platform/Profile.h"
+#include "platform/Tasks.h"
+#include "platform/Windows.h"
+#include "platform/testing/TestDesktop.h"
+#include "platform/testing/VirtualCard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tromvel::testing {
+
+class TromvelFixture : public ::testing::Test {
+protected:
+    TromvelFixture()
+    {
+        platform::testing::MidiOutDeviceSpec synth;
+        synth.name = "Synth";
+        synth.support = 0;
+        m_desktop.Midi().SetDevices({ synth }, std::nullopt, {});
+        m_desktop.Sound().SetWaveDevices({});
+        // Held across the runs of one test, as on a desktop where another program uses it.
+        m_fadro = LoadLibrary("FADRO");
+    }
+    ~TromvelFixture() override { FreeLibrary(m_fadro); }
+
+    static void Pose(const char* profile, const char* cardId)
+    {
+        platform::testing::UseCardProfile(platform::testing::CardProfileNamed(profile));
+        WritePrivateProfileString("Mixer", "The Card", cardId, "TROMVEL.INI");
+    }
+    static void Store(const char* section, const char* key, const char* value)
+    {
+        WritePrivateProfileString(section, key, value, "TROMVEL.INI");
+    }
+    static std::string Stored(const char* section, const char* key)
+    {
+        char text[64] = "";
+        GetPrivateProfileString(section, key, "", text, sizeof text, "TROMVEL.INI");
+        return text;
+    }
+
+    // Starts the program and lets it settle; its frame, 0 when it did not start.
+    HWND Start()
+    {
+        EXPECT_GE(WinExec("TROMVEL", SW_SHOWNORMAL), 32u);
+        m_desktop.RunUntilIdle();
+        return FindWindow("QRAK", nullptr);
+    }
+    static HWND PanelOf(HWND frame)
+    {
+        for (HWND child = GetWindow(frame, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            char name[16] = "";
+            GetClassName(child, name, sizeof name);
+            if (std::string(name) == "QorDlg")
+                return child;
+        }
+        return HWND();
+    }
+    static bool Running() { return bool(FindWindow("QRAK", nullptr)); }
+    void Close(HWND frame)
+    {
+        PostMessage(frame, WM_CLOSE, 0, 0);
+        m_desktop.RunUntil([] { return !Running(); }, 5000);
+    }
+    // The position a slider shows: 0 at the top or left.
+    static int SliderPosition(HWND panel, int id)
+    {
+        return static_cast<int16_t>(SendDlgItemMessage(panel, id, CM_GETPOS, 0, 0));
+    }
+    static void Photograph(const char* name) { EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath(name).c_str())); }
+
+    platform::testing::TestDesktop m_desktop;
+    HINSTANCE m_fadro;
+};
+
+} // namespace tromvel::testing

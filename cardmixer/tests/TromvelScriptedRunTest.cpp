@@ -1,0 +1,98 @@
+// A user's session with TROMVEL on a stereo card: dragging the master slider writes the card's
+// master control, which the synthesizer is heard through; the notices of the program's own writes
+// are counted off without a refresh; a change made by another program moves the slider.
+
+#include "TromvelFixture.h"
+#include "cardmixer/LevelGroups.h"
+#include "platform/Input.h"
+#include "platform/Rects.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace tromvel::testing;
+using platform::testing::CardCall;
+using platform::testing::CardCalls;
+using platform::testing::CardRegister;
+using platform::testing::PresetCardRegister;
+
+namespace {
+
+constexpr int kMaster = 500;
+constexpr int kPan = 501;
+constexpr DWORD kMasterControl = 5; // the stereo profile's master line
+
+class TromvelScriptedRunTest : public TromvelFixture {
+protected:
+    static HWND ThumbOf(HWND panel, HWND slider)
+    {
+        for (HWND w = GetWindow(panel, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+            char name[16] = "";
+            GetClassName(w, name, sizeof name);
+            if (std::strcmp(name, kSlbThumbClass) == 0 && HWND(static_cast<WORD>(SendMessage(w, CM_GETOWNER, 0, 0))) == slider)
+                return w;
+        }
+        return HWND();
+    }
+    static size_t Count(const std::string& api, DWORD control)
+    {
+        return static_cast<size_t>(std::count_if(CardCalls().begin(), CardCalls().end(),
+            [&](const CardCall& c) { return c.api == api && c.message == static_cast<int64_t>(control); }));
+    }
+    // The master level the panel shows: the slider is upside down.
+    static int ShownMaster(HWND panel) { return 99 - SliderPosition(panel, kMaster); }
+};
+
+TEST_F(TromvelScriptedRunTest, DraggingTheMasterSliderSetsTheCardAndAnotherProgramsChangeMovesIt)
+{
+    Pose("MSWSS", "MSWSS");
+    PresetCardRegister("mixer.5.0", 20 * 655);
+    PresetCardRegister("mixer.5.1", 20 * 655);
+    HWND frame = Start();
+    ASSERT_TRUE(frame);
+    HWND panel = PanelOf(frame);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(ShownMaster(panel), 20);
+    EXPECT_NEAR(platform::testing::CardSynthGain().first, 20 * 655 / 65535.0, 1e-4);
+
+    // Press on the thumb, drag it up 60 pixels in six steps, let go.
+    HWND thumb = ThumbOf(panel, GetDlgItem(panel, kMaster));
+    ASSERT_TRUE(thumb);
+    RECT r;
+    GetWindowRect(thumb, &r);
+    POINT at { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+    platform::testing::ClearCardCalls();
+    const uint64_t t = m_desktop.ElapsedMs();
+    m_desktop.MouseMove(t + 10, at);
+    m_desktop.MouseButton(t + 20, VK_LBUTTON, true, at);
+    for (int step = 1; step <= 6; ++step)
+        m_desktop.MouseMove(t + 20 + 10 * static_cast<uint64_t>(step), POINT { at.x, at.y - 10 * step });
+    m_desktop.MouseButton(t + 100, VK_LBUTTON, false, POINT { at.x, at.y - 60 });
+    m_desktop.RunUntil([&] { return m_desktop.ElapsedMs() > t + 150; }, t + 200);
+    m_desktop.RunUntilIdle();
+
+    const int dragged = ShownMaster(panel);
+    EXPECT_GT(dragged, 50);
+    EXPECT_GT(Count("mixerSetControlDetails", kMasterControl), 0u) << "the drag wrote the master control";
+    EXPECT_EQ(Count("mixerGetControlDetails", kMasterControl), 0u) << "its own notices refreshed nothing";
+    const int pan = 99 - SliderPosition(panel, kPan);
+    EXPECT_EQ(pan, 49) << "20 left and 20 right read as pan 49";
+    const cardmixer::StereoLevels levels = cardmixer::LevelsFromVolumePan(static_cast<int16_t>(dragged), static_cast<int16_t>(pan));
+    const DWORD left = CardRegister("mixer.5.0");
+    EXPECT_EQ(left, static_cast<DWORD>(levels.left * 655)) << "volume " << dragged;
+    EXPECT_EQ(CardRegister("mixer.5.1"), static_cast<DWORD>(levels.right * 655));
+    EXPECT_NEAR(platform::testing::CardSynthGain().first, left / 65535.0, 1e-4);
+    Photograph("tromvel-dragged.png");
+
+    // Another program turns the master up full: the notice refreshes the panel.
+    PresetCardRegister("mixer.5.1", 0xFFFF);
+    platform::testing::ExternalCardChange("mixer.5.0", 0xFFFF);
+    m_desktop.RunUntilIdle();
+    EXPECT_GT(Count("mixerGetControlDetails", kMasterControl), 0u);
+    EXPECT_EQ(ShownMaster(panel), 99);
+    EXPECT_EQ(SliderPosition(panel, kMaster), 0) << "the thumb stands at the top";
+    Photograph("tromvel-outside-change.png");
+    Close(frame);
+}
+
+} // namespace

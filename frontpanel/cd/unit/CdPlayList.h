@@ -1,0 +1,34 @@
+#pragma once
+// The CD unit's play list: the disc's tracks in order, or, in play-list mode, the track numbers
+// stored for this disc in the disc-title database. Items keep the track number in list 733 and the
+// track's length in seconds in list 734.
+
+#include "PlayListBase.h"
+
+class CdEngine;
+
+class CdPlayList : public PlayListBase {
+public:
+    CdPlayList(CdEngine* engine, HINSTANCE instance);
+
+    BOOL Init(HWND panel) override;
+    void NextMode(uint16_t& mode) override;
+    LRESULT Edit() override;
+    BOOL PlayResetsMode() override { return 0; }
+    int LoadCurrent() override;
+    void DisplayName(LPSTR out, int size, LPCSTR item) override;
+    int Count() override;
+    int DisplayNumber() override;
+    uint16_t DefaultMode() override { return kModeNormal; }
+    int Rebuild() override;
+
+    // Fills the lists from the disc's stored play list and chooses the mode by whether it has one.
+    void BuildFromDisc();
+    [[nodiscard]] DWORD DiscId() const { return m_discId; }
+
+private:
+    [[nodiscard]] bool DriveNotReady();
+
+    CdEngine* m_cdEngine;
+    DWORD m_discId = 0;
+};

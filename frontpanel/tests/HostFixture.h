@@ -1,0 +1,43 @@
+#pragma once
+// A test that runs FPHOST, the front panel with stand-in units, on a test desktop and drives it
+// from outside: its frame, its units' panels by their place, its objects through the rig, and
+// wave files for its wave engine.
+
+#include "HostRig.h"
+
+#include "platform/Messages.h"
+#include "platform/testing/TestDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace frontpanel::testing {
+
+class HostTest : public ::testing::Test {
+protected:
+    // Starts FPHOST and lets it settle; the rig is then reachable.
+    HWND Start();
+    void Close();
+    // The unit's panel, or 0 when it is closed.
+    HWND UnitPanel(int number) const;
+    RECT UnitRect(int number) const;
+    RECT FrameRect() const;
+    // Units open, top to bottom.
+    std::vector<int> OpenUnitsTopDown() const;
+    void Command(UINT id);
+    void PressButton(HWND panel, int id, WORD code);
+    // Writes a wave file of `seconds` of a stereo tone to C:\ and answers its DOS path.
+    std::string MakeWave(const std::string& name, int seconds, int amplitude = 20000);
+    void WriteSetting(const char* section, const char* key, const char* value, const char* file);
+    std::string ReadSetting(const char* section, const char* key, const char* file) const;
+    bool RunUntil(const std::function<bool()>& condition, uint64_t forMs = 5000);
+
+    platform::testing::TestDesktop m_desktop;
+    HWND m_frame;
+    HostRig* m_rig = nullptr;
+};
+
+} // namespace frontpanel::testing
