@@ -42,7 +42,7 @@ TestDesktop::TestDesktop(TestDesktopOptions options)
     display.bitsPixel = options.screenBitsPixel;
     gdi::ResetDisplay(display);
     DesktopOptions desktopOptions;
-    desktopOptions.virtualTime = true;
+    desktopOptions.virtualTime = !options.realTime;
     desktopOptions.startMs = options.startMs;
     desktopOptions.extraModuleDirs.push_back(QOR_TEST_MODULE_DIR);
     desktopOptions.installScreenSavers = false;
@@ -90,6 +90,8 @@ bool TestDesktop::RunUntil(const std::function<bool()>& condition, uint64_t limi
 }
 
 uint64_t TestDesktop::ElapsedMs() const { return m_desktop->Clock().NowMs(); }
+
+uint64_t TestDesktop::InterruptBusyUs() const { return m_desktop->InterruptBusyUs(); }
 
 HINSTANCE TestDesktop::AddMemoryModule(const char* name, std::vector<uint8_t> resources)
 {

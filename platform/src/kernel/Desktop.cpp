@@ -376,7 +376,9 @@ void Desktop::InterruptLoop()
         if (!next || *next > m_timeline.NowMs())
             continue;
         m_scheduler.Enter(m_interruptRunner, Scheduler::Priority::First);
+        const uint64_t startUs = m_timeline.NowUs();
         FireDue(m_timeline.NowMs());
+        m_interruptBusyUs += m_timeline.NowUs() - startUs;
         m_scheduler.Leave(m_interruptRunner);
     }
 }

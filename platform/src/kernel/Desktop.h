@@ -40,6 +40,8 @@ public:
 
     Scheduler& Sched() { return m_scheduler; }
     Timeline& Clock() { return m_timeline; }
+    // On real time: the microseconds the interrupt thread spent running what fell due.
+    [[nodiscard]] uint64_t InterruptBusyUs() const { return m_interruptBusyUs; }
     ModuleRegistry& Modules() { return m_modules; }
     WindowManager& Windows() { return *m_windows; }
 
@@ -110,6 +112,7 @@ private:
     std::vector<std::unique_ptr<Task>> m_tasks;
     std::atomic<bool> m_terminating { false };
     std::atomic<bool> m_stopInterrupts { false };
+    std::atomic<uint64_t> m_interruptBusyUs { 0 };
     Runner m_interruptRunner { "interrupt" };
     std::thread m_interruptThread;
 };

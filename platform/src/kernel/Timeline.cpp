@@ -19,6 +19,14 @@ uint64_t Timeline::NowMs() const
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
+uint64_t Timeline::NowUs() const
+{
+    if (m_virtual)
+        return NowMs() * 1000;
+    auto elapsed = std::chrono::steady_clock::now() - m_realStart;
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+}
+
 Timeline::EventId Timeline::Schedule(uint64_t dueMs, Action action)
 {
     std::lock_guard lock(m_mutex);

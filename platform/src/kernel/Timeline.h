@@ -25,6 +25,8 @@ public:
     // Milliseconds since the desktop started, never wrapping; the 32-bit calls add the start value.
     uint64_t NowMs() const;
     uint32_t Now32() const { return static_cast<uint32_t>(NowMs() + m_startMs); }
+    // The same in microseconds, for measurements on real time.
+    uint64_t NowUs() const;
 
     EventId Schedule(uint64_t dueMs, Action action);
     bool Cancel(EventId id);

@@ -32,6 +32,7 @@ void CaptureMidiOut::Record(MidiOutRecord::Kind kind, HMIDIOUT handle, std::opti
     record.message = message;
     record.bytes.assign(bytes.begin(), bytes.end());
     record.atInterrupt = InInterrupt();
+    record.arrivedUs = Desktop::Current()->Clock().NowUs();
     m_capture.Record(std::move(record));
 }
 

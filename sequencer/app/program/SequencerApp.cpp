@@ -35,7 +35,6 @@
 #include "platform/Text.h"
 #include "platform/Windows.h"
 #include "rack/ProgramInstance.h"
-#include "rack/QorDialog.h"
 #include "rack/ResourceList.h"
 #include "rack/WindowObject.h"
 #include "sequencer/app/DialogKit.h"
@@ -65,6 +64,16 @@ char g_menuName[32] = {};
 
 } // namespace
 
+ResourceList* ProgramResources()
+{
+    return g_resources;
+}
+
+HFONT ProgramFont()
+{
+    return g_font;
+}
+
 void SetModelessDialog(HWND dialog)
 {
     g_modeless = dialog;
@@ -89,7 +98,7 @@ BOOL RegisterClasses(HINSTANCE instance)
     main.lpszClassName = kMainClassName;
     if (!RegisterClass(&main))
         return 1;
-    return InitDialogKit() && RegisterQorDlgClass(instance) && RegisterMixerClasses() ? 0 : 1;
+    return InitDialogKit() && RegisterMixerClasses() ? 0 : 1;
 }
 
 } // namespace

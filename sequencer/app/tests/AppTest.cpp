@@ -1,5 +1,6 @@
 #include "AppTest.h"
 
+#include "sequencer/app/DialogKit.h"
 #include "sequencer/app/SequencerObjects.h"
 #include "sequencer/app/mixer/MixerWindow.h"
 
@@ -14,7 +15,6 @@
 #include "engine/EngineImports.h"
 #include "platform/Text.h"
 #include "rack/ProgramInstance.h"
-#include "rack/QorDialog.h"
 #include "rack/ResourceList.h"
 #include "rack/WindowObject.h"
 #include "platform/Windows.h"
@@ -35,7 +35,7 @@ void AppTest::SetUp()
     SetProgramInstance(m_program);
     m_client->instance = m_program;
     ASSERT_TRUE(RegisterRakBaseClass(kQelBaseClassName));
-    ASSERT_TRUE(RegisterQorDlgClass(m_program));
+    ASSERT_TRUE(InitDialogKit());
     ASSERT_TRUE(RegisterMixerClasses());
     m_resources = std::make_unique<ResourceList>();
     m_document = std::make_unique<SongDocument>();

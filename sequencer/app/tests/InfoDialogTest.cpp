@@ -18,6 +18,7 @@
 #include "platform/Controls.h"
 #include "platform/Windows.h"
 #include "rack/QorDialog.h"
+#include "sequencer/app/DialogKit.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ protected:
     void Open()
     {
         ParkDialogObject(&m_dialog);
-        m_window = CreateQorDialog(m_program, MAKEINTRESOURCE(kInfoDialogTemplate), m_mainWindow, RakSlotDlgProc);
+        m_window = CreateSequencerDialog(m_program, MAKEINTRESOURCE(kInfoDialogTemplate), m_mainWindow, RakSlotDlgProc);
         ASSERT_TRUE(m_window);
         m_desktop.Midi().ClearRecords();
     }

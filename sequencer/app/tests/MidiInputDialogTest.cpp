@@ -12,6 +12,7 @@
 #include "platform/Controls.h"
 #include "platform/Windows.h"
 #include "rack/QorDialog.h"
+#include "sequencer/app/DialogKit.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ protected:
     {
         m_dialog = std::make_unique<MidiInputDialog>();
         ParkDialogObject(m_dialog.get());
-        m_window = CreateQorDialog(m_program, "DRIVERS", m_mainWindow, RakSlotDlgProc);
+        m_window = CreateSequencerDialog(m_program, "DRIVERS", m_mainWindow, RakSlotDlgProc);
         ASSERT_TRUE(m_window);
     }
     void Close()

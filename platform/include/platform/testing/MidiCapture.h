@@ -45,7 +45,14 @@ struct MidiOutRecord {
     DWORD message = 0; // Short
     std::vector<uint8_t> bytes; // Long
     bool atInterrupt = false;
-    bool operator==(const MidiOutRecord&) const = default;
+    // When the device got it, in microseconds of the clock. On real time it differs from run to run,
+    // so comparisons leave it out.
+    uint64_t arrivedUs = 0;
+    bool operator==(const MidiOutRecord& o) const
+    {
+        return kind == o.kind && ms == o.ms && deviceId == o.deviceId && handle == o.handle && message == o.message
+            && bytes == o.bytes && atInterrupt == o.atInterrupt;
+    }
 };
 
 class MidiCapture {

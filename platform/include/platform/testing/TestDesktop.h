@@ -25,6 +25,7 @@ struct TestDesktopOptions {
     int screenWidth = 800; // a fresh headless screen of this size
     int screenHeight = 600;
     int screenBitsPixel = 32; // below 4 the programs see a monochrome display
+    bool realTime = false; // the clock follows the monotonic clock: for benchmarks, never for tests
 };
 
 class TestDesktop {
@@ -43,6 +44,8 @@ public:
     // start) passes; jumps time to the next due event whenever every task waits.
     bool RunUntil(const std::function<bool()>& condition, uint64_t limitMs);
     uint64_t ElapsedMs() const;
+    // On real time: the microseconds spent at interrupt time so far.
+    [[nodiscard]] uint64_t InterruptBusyUs() const;
 
     // Message boxes: each is recorded; queued answers are used in order, then the default button.
     void QueueMessageBoxAnswer(int answer) { m_answers.push_back(answer); }

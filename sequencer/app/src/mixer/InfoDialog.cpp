@@ -1,5 +1,6 @@
 #include "sequencer/app/mixer/InfoDialog.h"
 
+#include "sequencer/app/DialogKit.h"
 #include "sequencer/app/SequencerObjects.h"
 #include "sequencer/app/mixer/PatchNames.h"
 
@@ -69,7 +70,7 @@ InfoDialog::InfoDialog(uint16_t channel, uint16_t port)
 int InfoDialog::Run(HWND owner)
 {
     ParkDialogObject(this);
-    return RunModalDialog(ProgramInstance(), MAKEINTRESOURCE(kInfoDialogTemplate), owner, RakSlotDlgProc);
+    return RunSequencerDialog(ProgramInstance(), MAKEINTRESOURCE(kInfoDialogTemplate), owner, RakSlotDlgProc);
 }
 
 void InfoDialog::FillPatches(HWND dialog)

@@ -1,5 +1,6 @@
 #include "sequencer/app/mixer/MidiInputDialog.h"
 
+#include "sequencer/app/DialogKit.h"
 #include "sequencer/app/SequencerObjects.h"
 #include "sequencer/app/mixer/SequencerDialog.h"
 
@@ -83,7 +84,7 @@ MidiInputDialog::~MidiInputDialog()
 int MidiInputDialog::Run(HWND owner)
 {
     ParkDialogObject(this);
-    m_result = static_cast<int16_t>(RunModalDialog(ProgramInstance(), "DRIVERS", owner, RakSlotDlgProc));
+    m_result = static_cast<int16_t>(RunSequencerDialog(ProgramInstance(), "DRIVERS", owner, RakSlotDlgProc));
     return m_result;
 }
 
