@@ -1,5 +1,7 @@
 // BRISANTA, the front panel: the rack with the units this program has.
 
+#include "CdEngine.h"
+#include "CdPanel.h"
 #include "DoorAnimator.h"
 #include "FrontPanelMain.h"
 #include "MainPanel.h"
@@ -14,9 +16,14 @@ namespace {
 
 std::unique_ptr<RackUnit> BrisantaUnit(int number, HINSTANCE instance)
 {
-    if (number == 0)
+    switch (number) {
+    case 0:
         return std::make_unique<MainPanel>(instance);
-    return nullptr;
+    case 2:
+        return std::make_unique<CdPanel>(instance);
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -31,4 +38,5 @@ QOR_EXPORTS({ 1, "RACKFRAMEWNDPROC", reinterpret_cast<const void*>(&RackFrameWnd
     { 7, "SLAVEWINDOWPROC", reinterpret_cast<const void*>(&SlaveWindowProc) },
     { 10, "MAINPANELDLGPROC", reinterpret_cast<const void*>(&MainPanelDlgProc) },
     { 11, "DOORTIMERPROC", reinterpret_cast<const void*>(&DoorTimerProc) },
-    { 12, "ANIMWNDPROC", reinterpret_cast<const void*>(&AnimWndProc) });
+    { 12, "ANIMWNDPROC", reinterpret_cast<const void*>(&AnimWndProc) },
+    { 13, "CDPANELDLGPROC", reinterpret_cast<const void*>(&CdPanelDlgProc) });

@@ -4,6 +4,8 @@
 #include "DiscDatabase.h"
 
 #include "BrisantaIds.h"
+#include "FrontPanel.h"
+#include "rack/ResourceCache.h"
 
 #include "controls/Fadro.h"
 #include "platform/Controls.h"
@@ -50,6 +52,11 @@ BOOL CdPlayList::Init(HWND panel)
     m_cdEngine->OpenDevice();
     const BOOL result = PlayListBase::Init(panel);
     m_discId = 0;
+    if (ResourceCache* cache = FrontPanel().cache) {
+        const char* names[] = { "LPLAYLST", "LSHUFFLE", "LLOOP", "LSINGLE" };
+        for (int i = 0; i < 4; ++i)
+            SendDlgItemMessage(panel, IDC_LAMP_PLAYLIST + i, CM_SETBITMAP, cache->AddBitmap(names[i]).value, 0);
+    }
     ShowLamps();
     if (!result)
         return 0;
