@@ -35,6 +35,9 @@ QOR_PUBLIC int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine
 
 QOR_IMPORTS("FADRO");
 QOR_EXPORTS({ 1, "RACKFRAMEWNDPROC", reinterpret_cast<const void*>(&RackFrameWndProc) },
+    { 2, "CDLISTDLGPROC", reinterpret_cast<const void*>(&CdListDlgProc) },
+    { 5, "NAMETRACKDLGPROC", reinterpret_cast<const void*>(&NameTrackDlgProc) },
+    { 6, "NAMECDDLGPROC", reinterpret_cast<const void*>(&NameCdDlgProc) },
     { 7, "SLAVEWINDOWPROC", reinterpret_cast<const void*>(&SlaveWindowProc) },
     { 10, "MAINPANELDLGPROC", reinterpret_cast<const void*>(&MainPanelDlgProc) },
     { 11, "DOORTIMERPROC", reinterpret_cast<const void*>(&DoorTimerProc) },

@@ -6,7 +6,12 @@
 #include "DialogTestSupport.h"
 #include "FrontPanelTestSupport.h"
 
+#include "BrisantaIds.h"
+
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
 #include "platform/Display.h"
+#include "platform/Profile.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
 #include "platform/testing/CdRom.h"
@@ -34,6 +39,34 @@ protected:
         m_desktop.RunUntilIdle();
     }
     int Led(int id) const { return static_cast<int16_t>(GetWindowWord(GetDlgItem(m_panel, id), 0)); }
+    // Starts BRISANTA; the CD unit opens with the rack and its first poll finds the disc.
+    void Start()
+    {
+        ASSERT_GE(WinExec("BRISANTA", SW_SHOWNORMAL), 32u);
+        m_desktop.RunUntilIdle();
+        m_frame = FindFrame();
+        ASSERT_TRUE(m_frame);
+        Advance(3000); // the splash goes
+        m_panel = PanelAt(m_frame, 1);
+        ASSERT_TRUE(m_panel);
+        Advance(1000);
+    }
+    void Quit()
+    {
+        PostMessage(m_frame, WM_CLOSE, 0, 0);
+        m_desktop.RunUntil([] { return !FindFrame(); }, m_desktop.ElapsedMs() + 5000);
+    }
+    void Press(HWND dialog, int id, WORD code = 4)
+    {
+        PostMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(0, code));
+        m_desktop.RunUntilIdle();
+    }
+    static std::string Text(HWND dialog, int id)
+    {
+        char text[64] = "";
+        GetDlgItemText(dialog, id, text, sizeof text);
+        return text;
+    }
 
     TestDesktop m_desktop;
     HWND m_frame;
@@ -44,17 +77,10 @@ protected:
 
 TEST_F(BrisantaCdTest, PlayTrackTwoSeekPauseAndEject)
 {
-    ASSERT_GE(WinExec("BRISANTA", SW_SHOWNORMAL), 32u);
-    m_desktop.RunUntilIdle();
-    m_frame = FindFrame();
-    ASSERT_TRUE(m_frame);
-    Advance(3000); // the splash goes
-    m_panel = PanelAt(m_frame, 1); // the CD unit opens with the rack
-    ASSERT_TRUE(m_panel);
+    Start();
     RECT r;
     GetClientRect(m_panel, &r);
     EXPECT_EQ(r.bottom, 94);
-    Advance(1000); // the first poll finds the disc
     EXPECT_EQ(Led(602), 1);
 
     ClearCdRequests();
@@ -102,7 +128,54 @@ TEST_F(BrisantaCdTest, PlayTrackTwoSeekPauseAndEject)
     EXPECT_EQ(transport, (std::vector<int> { 0x85, 0x85, 0x85, 0x88, 0x85, 0x85, 0 }))
         << "Next stops (twice), pause, resume, then stop twice and eject";
 
-    PostMessage(m_frame, WM_CLOSE, 0, 0);
-    m_desktop.RunUntil([] { return !FindFrame(); }, m_desktop.ElapsedMs() + 5000);
+    Quit();
     EXPECT_FALSE(FindFrame());
+}
+
+TEST_F(BrisantaCdTest, ThePlayListEditorStoresAListAndNamesTracks)
+{
+    Start();
+    Command(959); // the play-list editor
+    HWND editor = FindWindow(nullptr, "CD Playlist Edit (Untitled)");
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(Text(editor, 740), "4");
+    EXPECT_EQ(Text(editor, 741), " 3:30") << "40 + 55 + 70 + 45 seconds";
+    EXPECT_EQ(Text(editor, 742), "0");
+    EXPECT_EQ(Text(editor, 743), " 0:00");
+
+    HWND tracks = GetDlgItem(editor, 744);
+    SendMessage(tracks, LB_SETSEL, TRUE, 2); // track 3
+    Press(editor, 724); // Add
+    SendMessage(tracks, LB_SETSEL, FALSE, 2);
+    SendMessage(tracks, LB_SETSEL, TRUE, 1); // track 2, by a double click
+    Press(editor, 744, LBN_DBLCLK);
+    EXPECT_EQ(Text(editor, 742), "2");
+    EXPECT_EQ(Text(editor, 743), " 2:05");
+
+    Press(editor, 738); // name the disc
+    HWND nameCd = FindWindow(nullptr, "Name CD");
+    ASSERT_TRUE(nameCd);
+    SetDlgItemText(nameCd, 746, "Four Tones");
+    Press(nameCd, IDOK);
+    EXPECT_TRUE(FindWindow(nullptr, "CD Playlist Edit (Four Tones)"));
+
+    SendMessage(tracks, LB_SETCARETINDEX, 3, 0);
+    Press(editor, 739); // name the tracks from track 4 on: Next wraps to track 1
+    HWND nameTrack = FindWindow(nullptr, "Name Track");
+    ASSERT_TRUE(nameTrack);
+    EXPECT_EQ(Text(nameTrack, 747), "Untitled 4");
+    SetDlgItemText(nameTrack, 747, "Low C");
+    Press(nameTrack, IDC_NEXT);
+    EXPECT_EQ(Text(nameTrack, 747), "Untitled 1");
+    SetDlgItemText(nameTrack, 747, "Middle C");
+    Press(nameTrack, IDOK);
+    char first[32] = "";
+    SendMessage(tracks, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first));
+    EXPECT_STREQ(first, "Middle C");
+    EXPECT_TRUE(platform::SaveScreenshot(ScreenshotPath("brisanta-cd-list.png").c_str()));
+
+    Press(editor, IDOK);
+    EXPECT_FALSE(IsWindow(editor));
+    EXPECT_EQ(Led(602), 3) << "the stored list plays: its first item is track 3";
+    Quit();
 }

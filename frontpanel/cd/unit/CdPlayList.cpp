@@ -24,6 +24,7 @@ void ResetList(HWND list)
 {
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(""));
+    SendMessage(list, LB_SETCURSEL, 0, 0);
 }
 
 void InsertNumber(HWND list, int index, int value)
@@ -113,15 +114,6 @@ void CdPlayList::NextMode(uint16_t& mode)
     First();
     if (wasPlaying)
         m_cdEngine->Play();
-}
-
-LRESULT CdPlayList::Edit()
-{
-    if (DriveNotReady()) {
-        MessageBox(m_panel, "There is no disc in the drive.", "CD", MB_OK);
-        return 0;
-    }
-    return 0;
 }
 
 int CdPlayList::Count()
