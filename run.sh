@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up and builds the suite, then starts the sequencer KESMO; a song path after it opens that song.
+# Sets up and builds the suite, then starts the front panel BRISANTA.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/setup.sh"
-exec "${QOR_BUILD_DIR:-$root/build}/bin/kesmo" "$@"
+exec "${QOR_BUILD_DIR:-$root/build}/bin/brisanta" "$@"

@@ -85,3 +85,15 @@ function(qor_add_resources target script)
   endif()
   target_sources(${target} PRIVATE ${out})
 endfunction()
+
+# A screen saver's program file NAME.SCR in the old executable layout, carrying `description`,
+# written beside the modules (the desktop puts it in the Windows folder). Built with `module`.
+function(qor_screen_saver_file module fileStem description)
+  set(out ${QOR_MODULE_DIR}/${fileStem}.SCR)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/scrfile/make_scr.py ${out} "${description}"
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/scrfile/make_scr.py
+    COMMENT "Writing the saver file ${fileStem}.SCR")
+  add_custom_target(${fileStem}_scr DEPENDS ${out})
+  add_dependencies(${module} ${fileStem}_scr)
+endfunction()

@@ -62,6 +62,22 @@ BOOL Refused(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
     return 0;
 }
 
+// The library's own checks that it can serve the panel, with their messages.
+BOOL UsableMixerLibrary(HWND frame)
+{
+    constexpr LPCSTR kConfigurationProblem = "Mixer device configuration problem.\nThe mixer functions are disabled.";
+    if (MsMixMgrLibrary* library = CurrentLibraryAs<MsMixMgrLibrary>(); library && library->GetNumDevs() == 0)
+        return Refused(frame, kConfigurationProblem, "Mixer", MB_OK);
+    if (MmMixerLibrary* library = CurrentLibraryAs<MmMixerLibrary>(); library && library->GetNumDevs() == 0)
+        return Refused(frame, kConfigurationProblem, "Mixer", MB_OK);
+    if (IsAwpType(CardType)) {
+        AwpMixLibrary* library = CurrentLibraryAs<AwpMixLibrary>();
+        if (!library || !library->MixerExist() || !library->LoadMixer(frame))
+            return Refused(frame, "Could not open the mixer library.  The mixer functions are disabled.", "Mixer", MB_OK);
+    }
+    return 1;
+}
+
 } // namespace
 
 GroupList& PanelGroups() { return g_groups; }
@@ -93,19 +109,13 @@ BOOL MixerPanel::Open(HWND frame, int top)
     }
     if (!AttachMixerLibrary(frame, CardType))
         return 0;
-    constexpr LPCSTR kConfigurationProblem = "Mixer device configuration problem.\nThe mixer functions are disabled.";
-    if (MsMixMgrLibrary* library = CurrentLibraryAs<MsMixMgrLibrary>(); library && library->GetNumDevs() == 0)
-        return Refused(frame, kConfigurationProblem, "Mixer", MB_OK);
-    if (MmMixerLibrary* library = CurrentLibraryAs<MmMixerLibrary>(); library && library->GetNumDevs() == 0)
-        return Refused(frame, kConfigurationProblem, "Mixer", MB_OK);
-    if (IsAwpType(CardType)) {
-        AwpMixLibrary* library = CurrentLibraryAs<AwpMixLibrary>();
-        if (!library || !library->MixerExist() || !library->LoadMixer(frame)) {
-            return Refused(
-                frame, "Could not open the mixer library.  The mixer functions are disabled.", "Mixer", MB_OK);
-        }
+    // A refused panel never reaches its WM_NCDESTROY, so the library it attached goes here: left
+    // loaded, it would outlive the program.
+    if (!UsableMixerLibrary(frame) || !RackUnit::Open(frame, top)) {
+        DeleteMixerLibrary();
+        return 0;
     }
-    return RackUnit::Open(frame, top);
+    return 1;
 }
 
 BOOL MixerPanel::Close()

@@ -4,8 +4,10 @@
 #include "TromvelFixture.h"
 #include "platform/Input.h"
 #include "platform/Menus.h"
+#include "platform/MessageBox.h"
 #include "platform/SystemMetrics.h"
 #include "rack/RackUnit.h"
+#include "tromvel/HotKey.h"
 #include "tromvel/MixerApp.h"
 
 using namespace tromvel::testing;
@@ -15,6 +17,7 @@ using platform::testing::CardCalls;
 namespace {
 
 constexpr UINT kOnTopItem = 102;
+constexpr int IDC_MASTER_SLIDER = 500;
 
 class TromvelProgramTest : public TromvelFixture {
 protected:
@@ -31,6 +34,21 @@ TEST(TromvelVersionTest, TheControlLibraryMustBeAtLeastVersionOnePointEleven)
         { 0x00020000, true }, { 0x00000063, false }, { 0x00010000, false } };
     for (auto [version, acceptable] : versions)
         EXPECT_EQ(tromvel::ControlLibraryAcceptable(version), acceptable) << std::hex << version;
+}
+
+TEST(TromvelVersionTest, AControlLibraryWithoutAVersionKeepsTheProgramFromStarting)
+{
+    platform::testing::TestDesktop desktop;
+    // A resource table that holds no version record: the library reads as 1.0.
+    desktop.AddMemoryModule("FADRO.DLL", { 0xFF, 0x0A, 0x00, 0xFF, 0x01, 0x00, 0x30, 0x10, 0, 0, 0, 0 });
+    platform::testing::UseCardProfile(platform::testing::CardProfileNamed("MSWSS"));
+    EXPECT_GE(WinExec("TROMVEL", SW_SHOWNORMAL), 32u);
+    desktop.RunUntilIdle();
+    EXPECT_FALSE(FindWindow("QRAK", nullptr));
+    ASSERT_EQ(desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(desktop.MessageBoxes().back().text, "Tromvel requires FADRO.DLL version 1.11");
+    EXPECT_EQ(desktop.MessageBoxes().back().caption, "Tromvel");
+    EXPECT_EQ(desktop.MessageBoxes().back().style & MB_ICONEXCLAMATION, UINT(MB_ICONEXCLAMATION));
 }
 
 TEST_F(TromvelProgramTest, TheVersionIsReadFromTheLibrarysResourceAndOnePointZeroWithoutOne)
@@ -75,6 +93,32 @@ TEST_F(TromvelProgramTest, TheSystemMenuOffersAboutHotKeyAndOnTop)
     EXPECT_STREQ(text, "Always on &Top");
     EXPECT_FALSE(Topmost(frame));
     EXPECT_FALSE(OnTopChecked(frame));
+    PostMessage(frame, WM_SYSCOMMAND, 100, 0);
+    m_desktop.RunUntil([] { return bool(FindWindow("QorDlg", nullptr)); }, m_desktop.ElapsedMs() + 1000);
+    HWND about = FindWindow("QorDlg", nullptr);
+    ASSERT_TRUE(about);
+    m_desktop.RunUntilIdle();
+    Photograph("tromvel-about.png");
+    PostMessage(about, WM_COMMAND, IDOK, 0);
+    m_desktop.RunUntilIdle();
+    EXPECT_FALSE(IsWindow(about));
+    Close(frame);
+}
+
+TEST_F(TromvelProgramTest, ActivationAndTheHotKeyShowWhatTheCardHoldsNow)
+{
+    Pose("MSWSS", "MSWSS");
+    HWND frame = Start();
+    ASSERT_TRUE(frame);
+    HWND panel = PanelOf(frame);
+    const std::pair<UINT, int> refreshers[] = { { WM_ACTIVATE, 40 }, { tromvel::UM_HOTKEY, 70 } };
+    for (auto [message, level] : refreshers) {
+        // Changed without a notice, as a driver that sends none would.
+        platform::testing::PresetCardRegister("mixer.5.0", static_cast<DWORD>(level * 655));
+        platform::testing::PresetCardRegister("mixer.5.1", static_cast<DWORD>(level * 655));
+        SendMessage(frame, message, 1, 0);
+        EXPECT_EQ(99 - SliderPosition(panel, IDC_MASTER_SLIDER), level) << message;
+    }
     Close(frame);
 }
 
@@ -183,6 +227,8 @@ TEST_F(TromvelProgramTest, APanelThatCannotWorkIsRefusedWithItsMessageAndTheProg
         ASSERT_EQ(m_desktop.MessageBoxes().size(), boxes + 1) << c.text;
         EXPECT_EQ(m_desktop.MessageBoxes().back().text, c.text);
         EXPECT_EQ(m_desktop.MessageBoxes().back().caption, c.caption);
+        EXPECT_FALSE(GetModuleHandle("MSMIXMGR.DLL")) << "a refused panel lets go of its library";
+        EXPECT_FALSE(GetModuleHandle("AWP2MIX.DLL")) << "a refused panel lets go of its library";
     }
 }
 

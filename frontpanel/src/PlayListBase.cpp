@@ -82,6 +82,7 @@ void Insert(HWND list, int index, LPCSTR text)
 }
 
 // Empties the target and copies every source string that fits an item buffer, with the selection.
+// Each goes at the target's end, so a string left out leaves no gap that would lose the ones after.
 void CopyList(HWND from, HWND to)
 {
     SendMessage(to, LB_RESETCONTENT, 0, 0);
@@ -92,7 +93,7 @@ void CopyList(HWND from, HWND to)
             continue;
         char text[kItemTextSize];
         TextOf(from, i, text);
-        Insert(to, i, text);
+        Insert(to, CountOf(to), text);
     }
     SendMessage(to, LB_SETCURSEL, static_cast<WPARAM>(SelectionOf(from)), 0);
 }

@@ -13,6 +13,7 @@
 #include "Transport.h"
 
 #include "platform/Display.h"
+#include "platform/Tasks.h"
 #include "platform/Windows.h"
 
 using namespace frontpanel::testing;
@@ -43,6 +44,9 @@ protected:
             lit += b.IsLit(n);
         return lit;
     }
+
+    // Ends the engine program from outside, as a crash or the user's task list would.
+    void EndEngine(HWND engine) { DestroyWindow(engine); }
 
     std::deque<std::string> m_paths;
 };
@@ -157,6 +161,46 @@ TEST_F(WaveEngineTest, AWaitOnAnEngineThatNeverAnswersEndsAfterTheAnswerTimeAndT
     EXPECT_EQ(State(), RAKS_STOPPED);
     Command(970);
     EXPECT_TRUE(UnitPanel(1)) << "the panel still takes commands";
+}
+
+} // namespace
+
+namespace {
+
+class EngineDeathTest : public WaveEngineTest { };
+
+TEST_F(EngineDeathTest, ThePanelShowsTheStopWhenItsEngineDiesAndStartsANewOneOnTheNextPlay)
+{
+    OnlyTheWaveUnit();
+    const std::string song = MakeWave("SONG.WAV", 20);
+    ASSERT_TRUE(Start());
+    HWND panel = UnitPanel(3);
+    ASSERT_TRUE(panel);
+    AddItem(song);
+    ToFirst();
+    PressButton(panel, IDC_PLAY, 4);
+    ASSERT_TRUE(RunUntil([this] { return State() == RAKS_PLAYING; }));
+    m_desktop.Advance(1000);
+    HWND engine = m_rig->engine->SlaveWindow();
+    ASSERT_TRUE(IsWindow(engine));
+    const HTASK engineTask = GetWindowTask(engine);
+
+    EndEngine(engine);
+    ASSERT_TRUE(RunUntil([&] { return !IsTask(engineTask); }));
+    ASSERT_TRUE(RunUntil([this] { return State() == RAKS_STOPPED; }, 1000)) << "the panel shows the stop";
+    EXPECT_EQ(m_rig->doors->State(kWaveDoor), DoorState::kShown);
+    EXPECT_EQ(m_rig->engine->Meter()->Bar(0).Level(), 0);
+    EXPECT_TRUE(IsWindowEnabled(m_frame));
+    Command(970);
+    EXPECT_TRUE(UnitPanel(1)) << "the panel stays responsive";
+
+    PressButton(panel, IDC_PLAY, 4);
+    ASSERT_TRUE(RunUntil([this] { return State() == RAKS_PLAYING; }));
+    HWND second = m_rig->engine->SlaveWindow();
+    EXPECT_TRUE(IsWindow(second));
+    EXPECT_NE(GetWindowTask(second), engineTask) << "a new engine program plays";
+    Close();
+    EXPECT_FALSE(FindWindow("FonotekWnd", nullptr));
 }
 
 } // namespace

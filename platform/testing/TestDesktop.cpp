@@ -2,6 +2,7 @@
 
 #include "gdi/DisplayDC.h"
 #include "kernel/Desktop.h"
+#include "kernel/ScreenSaverFiles.h"
 #include "user/WindowManager.h"
 #include "platform/AllocationFaults.h"
 #include "platform/Drives.h"
@@ -44,6 +45,7 @@ TestDesktop::TestDesktop(TestDesktopOptions options)
     desktopOptions.virtualTime = true;
     desktopOptions.startMs = options.startMs;
     desktopOptions.extraModuleDirs.push_back(QOR_TEST_MODULE_DIR);
+    desktopOptions.installScreenSavers = false;
     m_desktop = std::make_unique<Desktop>(desktopOptions);
     SetMessageBoxResponder([this](const MessageBoxCall& call) {
         m_boxes.push_back(call);
@@ -69,6 +71,11 @@ TestDesktop::~TestDesktop()
     ResetAllocationFaults();
     std::error_code ec;
     std::filesystem::remove_all(m_root, ec);
+}
+
+void TestDesktop::InstallScreenSavers()
+{
+    InstallScreenSaverFiles(m_desktop->Modules().Directory());
 }
 
 void TestDesktop::RunUntilIdle() { m_desktop->RunUntilIdle(); }

@@ -58,6 +58,12 @@ void FreeProcInstance(FARPROC proc);
 UINT WinExec(LPCSTR commandLine, UINT showCommand); // below 32: an error code
 HTASK GetCurrentTask();
 BOOL IsTask(HTASK task);
+// Ends another program's task at once, as a task manager's End Task does: none of its code runs
+// again (no WM_DESTROY, no device callbacks); its windows, window and multimedia timers, hooks,
+// MIDI and wave handles (held notes silenced) and its imported libraries go; a message another task
+// sent to it answers 0, and a task waiting for it goes on. FALSE for the calling task, a thread
+// that joined the desktop, or no running task.
+BOOL TerminateApp(HTASK task);
 BOOL Yield();
 
 // The clock. GetTickCount, GetCurrentTime and timeGetTime (Multimedia.h) read the same millisecond

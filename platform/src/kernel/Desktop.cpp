@@ -1,6 +1,8 @@
 #include "kernel/Desktop.h"
 
 #include "kernel/HandleValues.h"
+#include "kernel/ScreenSaverFiles.h"
+#include "mm/MmSystem.h"
 #include "user/WindowManager.h"
 
 #include <cassert>
@@ -83,6 +85,9 @@ Desktop::Desktop(DesktopOptions options)
     static uint64_t started = 0;
     m_serial = ++started;
     g_desktop = this;
+    if (options.installScreenSavers)
+        InstallScreenSaverFiles(m_modules.Directory());
+    m_windows->Input().ArmScreenSaver();
     if (!options.virtualTime)
         m_interruptThread = std::thread([this] { InterruptLoop(); });
 }
@@ -197,7 +202,6 @@ void Desktop::RunTask(Task& task, HINSTANCE previous)
 {
     task.started = true;
     Instance& instance = *task.instance;
-    std::vector<HINSTANCE> imports;
     bool importsLoaded = true;
     if (auto names = static_cast<const char* const*>(m_modules.Symbol(instance, "qor_module_imports"))) {
         for (; *names; ++names) {
@@ -207,16 +211,62 @@ void Desktop::RunTask(Task& task, HINSTANCE previous)
                 importsLoaded = false;
                 break;
             }
-            imports.push_back(lib);
+            task.imports.push_back(lib);
         }
     }
     auto winMain = reinterpret_cast<WINMAINPROC>(m_modules.Symbol(instance, "WinMain"));
     if (importsLoaded && winMain)
         task.exitCode = winMain(instance.handle, previous, task.commandLine.data(), task.showCommand);
-    for (auto it = imports.rbegin(); it != imports.rend(); ++it)
-        m_modules.FreeLibraryModule(*it);
+    FreeImports(task);
     EndTask(task);
     m_scheduler.Leave(task.GetRunner());
+}
+
+void Desktop::FreeImports(Task& task)
+{
+    for (auto it = task.imports.rbegin(); it != task.imports.rend(); ++it)
+        m_modules.FreeLibraryModule(*it);
+    task.imports.clear();
+}
+
+bool Desktop::Kill(Task& victim)
+{
+    Task* self = t_task;
+    assert(self && m_scheduler.HoldsBaton(self->GetRunner()));
+    if (&victim == self || !victim.instance || victim.ended)
+        return false;
+    // Ended first: what is sent to its windows from now on (their WM_DESTROY too) answers 0
+    // without running its code.
+    victim.ended = true;
+    m_scheduler.Bury(victim.GetRunner());
+    if (victim.thread.joinable())
+        victim.thread.detach();
+    CutSends(victim);
+    mm::MmSystem::Get().ReleaseTask(victim.Handle());
+    for (auto& t : m_tasks)
+        std::erase(t->idleWatchers, &victim);
+    EndTask(victim);
+    FreeImports(victim);
+    return true;
+}
+
+void Desktop::CutSends(Task& victim)
+{
+    for (SendRecord*& record : victim.handling) {
+        if (!record)
+            continue;
+        record->replied = true;
+        record->result = 0;
+        Wake(*record->sender);
+        record = nullptr;
+    }
+    victim.handling.clear();
+    for (auto& t : m_tasks) {
+        std::erase_if(t->incomingSends, [&](const SendRecord* r) { return r->sender == &victim; });
+        for (SendRecord*& record : t->handling)
+            if (record && record->sender == &victim)
+                record = nullptr;
+    }
 }
 
 void Desktop::EndTask(Task& task)

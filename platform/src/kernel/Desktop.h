@@ -21,6 +21,7 @@ struct DesktopOptions {
     uint32_t startMs = 0;
     std::filesystem::path moduleDir; // empty: the suite's module folder
     std::vector<std::filesystem::path> extraModuleDirs; // searched after it (test modules)
+    bool installScreenSavers = true; // copy the savers' files into the Windows folder at the start
 };
 
 class Desktop {
@@ -49,6 +50,12 @@ public:
     // Starts a program instance as a new task and runs it until its first idle wait. Returns the
     // instance handle, or an error code below 32.
     UINT Exec(LPCSTR commandLine, UINT showCommand);
+
+    // Ends another program's task where it stands, as a task manager's End Task does: its code
+    // never runs again, its windows, timers, hooks, devices and libraries go, and whoever waits on
+    // it goes on (a message sent to it answers 0). False for the caller itself, a thread that joined
+    // the desktop, or a task that has ended.
+    bool Kill(Task& victim);
 
     [[nodiscard]] Task* FindTask(HTASK handle) const;
     template <class Fn> void ForEachTask(Fn fn)
@@ -89,6 +96,9 @@ private:
     Task& NewTask(std::string name);
     void RunTask(Task& task, HINSTANCE previous);
     void EndTask(Task& task);
+    void FreeImports(Task& task);
+    // Messages the victim sent stop waiting for it; messages sent to it are answered 0.
+    void CutSends(Task& victim);
     void InterruptLoop();
     void FireDue(uint64_t limitMs);
 

@@ -4,6 +4,21 @@
 #include <cassert>
 #include <chrono>
 
+namespace {
+
+// Where the thread of a buried runner waits until the process ends. The primitives are never
+// destroyed, so the thread may outlive every desktop.
+[[noreturn]] void WaitForever()
+{
+    static auto* mutex = new std::mutex;
+    static auto* never = new std::condition_variable;
+    std::unique_lock lock(*mutex);
+    for (;;)
+        never->wait(lock);
+}
+
+} // namespace
+
 namespace platform {
 
 void Scheduler::AddBlocked(Runner& r)
@@ -116,6 +131,18 @@ void Scheduler::HandTo(Runner& self, Runner& target, bool selfBlocks, bool selfF
     WaitForBaton(lock, self);
 }
 
+void Scheduler::Bury(Runner& r)
+{
+    std::unique_lock lock(m_mutex);
+    assert(m_owner != &r);
+    RemoveFromReady(r);
+    std::erase(m_parked, &r);
+    r.m_state = Runner::State::Buried;
+    ++m_progress;
+    r.m_wake.notify_all();
+    r.m_wake.wait(lock, [&] { return r.m_gone; });
+}
+
 bool Scheduler::Wake(Runner& target, Priority priority)
 {
     std::unique_lock lock(m_mutex);
@@ -193,7 +220,13 @@ void Scheduler::PassOn(std::unique_lock<std::mutex>&)
 
 void Scheduler::WaitForBaton(std::unique_lock<std::mutex>& lock, Runner& self)
 {
-    self.m_wake.wait(lock, [&] { return m_owner == &self; });
+    self.m_wake.wait(lock, [&] { return m_owner == &self || self.m_state == Runner::State::Buried; });
+    if (self.m_state != Runner::State::Buried)
+        return;
+    self.m_gone = true;
+    self.m_wake.notify_all();
+    lock.unlock();
+    WaitForever();
 }
 
 void Scheduler::RemoveFromReady(Runner& r)

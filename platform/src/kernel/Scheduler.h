@@ -24,10 +24,11 @@ public:
 
 private:
     friend class Scheduler;
-    enum class State { Outside, Ready, Running, Blocked };
+    enum class State { Outside, Ready, Running, Blocked, Buried };
 
     const char* m_name;
     State m_state = State::Outside;
+    bool m_gone = false; // a buried runner's thread has left the desktop for good
     std::condition_variable m_wake;
 };
 
@@ -56,6 +57,10 @@ public:
     // Hands the baton straight to `target`; this runner waits in the ready queue (first in line when
     // `selfFirst`) or, with `selfBlocks`, until it is woken.
     void HandTo(Runner& self, Runner& target, bool selfBlocks, bool selfFirst = false);
+    // Takes a runner that waits anywhere off the desktop for good: its thread never holds the baton
+    // again and never touches the desktop again, so nothing of its task's code runs on. Returns once
+    // the thread has let go of the runner, which may then be destroyed.
+    void Bury(Runner& r);
     // Makes a blocked runner ready. Returns false when it was not blocked.
     bool Wake(Runner& target, Priority priority = Priority::Normal);
 

@@ -47,6 +47,7 @@ public:
 
     // Life cycle.
     Instance* instance = nullptr;
+    std::vector<HINSTANCE> imports; // libraries loaded for the program before its WinMain
     std::string commandLine;
     int showCommand = 0;
     unsigned idleWaits = 0;

@@ -95,6 +95,13 @@ HTASK GetCurrentTask()
     return task ? task->Handle() : HTASK();
 }
 
+BOOL TerminateApp(HTASK task)
+{
+    Desktop& d = Desktop::Running();
+    Task* victim = d.FindTask(task);
+    return victim && d.Kill(*victim);
+}
+
 BOOL IsTask(HTASK task)
 {
     return Desktop::Running().FindTask(task) != nullptr;

@@ -1,6 +1,7 @@
 #include "mm/MidiDevices.h"
 
 #include "kernel/Desktop.h"
+#include "platform/Tasks.h"
 #include "kernel/HandleValues.h"
 #include "mm/BufferHeaders.h"
 #include "mm/DeviceCaps.h"
@@ -40,21 +41,50 @@ void MidiDevices::Install(std::vector<std::unique_ptr<MidiOutPort>> outs, std::u
 void MidiDevices::Clear()
 {
     // Nobody is told: the programs that opened these are gone with their desktop.
-    for (auto& [handle, open] : m_openIns) {
-        StopInput(open);
-        m_ins[open.deviceId]->Close();
-        ReleaseHandleValue(handle.value);
-    }
+    for (auto& [handle, open] : m_openIns)
+        Drop(handle, open);
     m_openIns.clear();
-    for (auto& [handle, open] : m_openOuts) {
-        open.device->port->Close(handle);
-        ReleaseHandleValue(handle.value);
-    }
+    for (auto& [handle, open] : m_openOuts)
+        Drop(handle, open);
     m_openOuts.clear();
     m_outs.clear();
     m_mapper.reset();
     m_ins.clear();
     m_installed = false;
+}
+
+void MidiDevices::ReleaseTask(HTASK task)
+{
+    for (auto it = m_openIns.begin(); it != m_openIns.end();) {
+        if (it->second.owner != task) {
+            ++it;
+            continue;
+        }
+        Drop(it->first, it->second);
+        it = m_openIns.erase(it);
+    }
+    for (auto it = m_openOuts.begin(); it != m_openOuts.end();) {
+        if (it->second.owner != task) {
+            ++it;
+            continue;
+        }
+        it->second.device->port->Reset(it->first);
+        Drop(it->first, it->second);
+        it = m_openOuts.erase(it);
+    }
+}
+
+void MidiDevices::Drop(HMIDIIN handle, OpenIn& open)
+{
+    StopInput(open);
+    m_ins[open.deviceId]->Close();
+    ReleaseHandleValue(handle.value);
+}
+
+void MidiDevices::Drop(HMIDIOUT handle, const OpenOut& open)
+{
+    open.device->port->Close(handle);
+    ReleaseHandleValue(handle.value);
 }
 
 MidiDevices::OutDevice* MidiDevices::FindOut(UINT deviceId) const
@@ -95,7 +125,7 @@ MMRESULT MidiDevices::OutOpen(LPHMIDIOUT handle, UINT deviceId, const ClientCall
     HMIDIOUT opened;
     if (MMRESULT error = OpenWithNewHandle(opened, [&](HMIDIOUT h) { return device->port->Open(h); }))
         return error;
-    m_openOuts.emplace(opened, OpenOut { device, callback });
+    m_openOuts.emplace(opened, OpenOut { device, callback, GetCurrentTask() });
     *handle = opened;
     callback.Notify(opened.value, MOM_OPEN, 0, 0);
     return MMSYSERR_NOERROR;
@@ -211,7 +241,7 @@ MMRESULT MidiDevices::InOpen(LPHMIDIIN handle, UINT deviceId, const ClientCallba
     HMIDIIN opened;
     if (MMRESULT error = OpenWithNewHandle(opened, [&](HMIDIIN) { return m_ins[deviceId]->Open(); }))
         return error;
-    m_openIns.emplace(opened, OpenIn { deviceId, callback, false, 0 });
+    m_openIns.emplace(opened, OpenIn { deviceId, callback, GetCurrentTask(), false, 0 });
     *handle = opened;
     callback.Notify(opened.value, MIM_OPEN, 0, 0);
     return MMSYSERR_NOERROR;

@@ -26,6 +26,8 @@ public:
     [[nodiscard]] bool Installed() const { return m_installed; }
     // Closes every handle and forgets the devices.
     void Clear();
+    // Closes the handles `task` opened without telling it (the task was ended), its notes off.
+    void ReleaseTask(HTASK task);
 
     [[nodiscard]] UINT OutCount() const { return static_cast<UINT>(m_outs.size()); }
     [[nodiscard]] MMRESULT OutCaps(UINT deviceId, LPMIDIOUTCAPS caps, UINT size) const;
@@ -58,10 +60,12 @@ private:
     struct OpenOut {
         OutDevice* device;
         ClientCallback callback;
+        HTASK owner;
     };
     struct OpenIn {
         UINT deviceId;
         ClientCallback callback;
+        HTASK owner;
         bool started = false;
         uint64_t startMs = 0;
     };
@@ -72,6 +76,9 @@ private:
     [[nodiscard]] MMRESULT CheckHeader(HMIDIOUT handle, LPMIDIHDR header, UINT size, OpenOut*& open);
     [[nodiscard]] OpenIn* FindOpen(HMIDIIN handle);
     void StopInput(OpenIn& open);
+    // Closes a handle without telling its holder.
+    void Drop(HMIDIIN handle, OpenIn& open);
+    void Drop(HMIDIOUT handle, const OpenOut& open);
 
     bool m_installed = false;
     std::vector<std::unique_ptr<OutDevice>> m_outs;

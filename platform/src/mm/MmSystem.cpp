@@ -90,6 +90,13 @@ void MmSystem::InstallMachineWave()
     m_wave.Install(std::move(ports));
 }
 
+void MmSystem::ReleaseTask(HTASK task)
+{
+    m_midi.ReleaseTask(task);
+    m_wave.ReleaseTask(task);
+    m_timers.ReleaseTask(task);
+}
+
 void MmSystem::Reset(bool silent)
 {
     m_midi.Clear();

@@ -30,6 +30,9 @@ public:
     // audio device, or asked at interrupt time before it opened).
     AudioOutput* Audio();
 
+    // Closes the devices `task` opened and kills its timer events, telling it nothing: it was ended.
+    void ReleaseTask(HTASK task);
+
     // Closes everything, drops every device and the audio output, and forgets the settings. With
     // `silent`, nothing is heard and no machine device comes until the next reset.
     void Reset(bool silent);

@@ -1,6 +1,7 @@
 #include "mm/TimerService.h"
 
 #include "kernel/Desktop.h"
+#include "platform/Tasks.h"
 #include "mm/MidiDevices.h"
 
 namespace platform::mm {
@@ -69,7 +70,8 @@ UINT TimerService::SetEvent(
         return 0;
     uint64_t dueMs = StampNowMs() + delayMs;
     bool periodic = (flags & TIME_PERIODIC) != 0;
-    auto& event = m_events.emplace(id, Event { delayMs, callback, user, periodic, dueMs }).first->second;
+    HTASK owner = InInterrupt() ? m_firingOwner : GetCurrentTask();
+    auto& event = m_events.emplace(id, Event { delayMs, callback, user, periodic, dueMs, owner }).first->second;
     Arm(id, event);
     return id;
 }
@@ -101,7 +103,10 @@ void TimerService::Fire(UINT id)
         it->second.pending = 0;
     else
         m_events.erase(it);
+    HTASK outerOwner = m_firingOwner;
+    m_firingOwner = event.owner;
     event.callback(id, 0, event.user, 0, 0);
+    m_firingOwner = outerOwner;
     if (!event.periodic)
         return;
     // The callback may have killed its own event; a late tick does not shift the ones after it.
@@ -110,6 +115,16 @@ void TimerService::Fire(UINT id)
         return;
     it->second.dueMs += it->second.periodMs;
     Arm(id, it->second);
+}
+
+void TimerService::ReleaseTask(HTASK task)
+{
+    std::vector<UINT> owned;
+    for (const auto& [id, event] : m_events)
+        if (event.owner == task)
+            owned.push_back(id);
+    for (UINT id : owned)
+        (void)KillEvent(id);
 }
 
 void TimerService::Clear()

@@ -26,6 +26,8 @@ public:
     [[nodiscard]] MMRESULT KillEvent(UINT id);
     // Kills every event and forgets every period.
     void Clear();
+    // Kills the events `task` set (the task was ended).
+    void ReleaseTask(HTASK task);
 
 private:
     struct Event {
@@ -34,6 +36,7 @@ private:
         DWORD_PTR user;
         bool periodic;
         uint64_t dueMs;
+        HTASK owner; // an event set by a callback belongs to the task that set the callback's
         Timeline::EventId pending = 0; // 0 while its callback runs
     };
 
@@ -44,6 +47,7 @@ private:
     std::map<UINT, Event> m_events;
     std::map<UINT, unsigned> m_periods; // period -> how often begun
     UINT m_lastId = 0;
+    HTASK m_firingOwner; // the owner of the event whose callback runs
 };
 
 } // namespace platform::mm

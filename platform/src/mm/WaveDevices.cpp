@@ -1,6 +1,7 @@
 #include "mm/WaveDevices.h"
 
 #include "kernel/Desktop.h"
+#include "platform/Tasks.h"
 #include "kernel/HandleValues.h"
 #include "mm/BufferHeaders.h"
 #include "mm/DeviceCaps.h"
@@ -37,14 +38,8 @@ void WaveDevices::Install(std::vector<std::unique_ptr<WaveOutPort>> ports)
 void WaveDevices::Clear()
 {
     // Nobody is told: the programs that opened these are gone with their desktop.
-    Desktop* desktop = Desktop::Current();
-    for (auto& [handle, open] : m_open) {
-        for (const Queued& queued : open.queue)
-            if (desktop)
-                desktop->Clock().Cancel(queued.doneEvent);
-        m_devices[open.deviceId]->port->Close(handle);
-        ReleaseHandleValue(handle.value);
-    }
+    for (auto& [handle, open] : m_open)
+        Drop(handle, open);
     m_open.clear();
     m_devices.clear();
     m_installed = false;
@@ -102,12 +97,31 @@ MMRESULT WaveDevices::Open(
     if (MMRESULT error
         = OpenWithNewHandle(opened, [&](HWAVEOUT h) { return m_devices[deviceId]->port->Open(h, *pcm); }))
         return error;
-    m_open.emplace(opened, OpenWave { deviceId, callback, *pcm, 0, {} });
+    m_open.emplace(opened, OpenWave { deviceId, callback, *pcm, 0, {}, GetCurrentTask() });
     if (DWORD volume = 0; m_devices[deviceId]->volume.Get(&volume) == MMSYSERR_NOERROR)
         m_devices[deviceId]->port->SetVolume(opened, volume);
     *handle = opened;
     callback.Notify(opened.value, WOM_OPEN, 0, 0);
     return MMSYSERR_NOERROR;
+}
+
+void WaveDevices::ReleaseTask(HTASK task)
+{
+    std::erase_if(m_open, [&](auto& entry) {
+        if (entry.second.owner != task)
+            return false;
+        Drop(entry.first, entry.second);
+        return true;
+    });
+}
+
+void WaveDevices::Drop(HWAVEOUT handle, const OpenWave& open)
+{
+    if (Desktop* desktop = Desktop::Current())
+        for (const Queued& queued : open.queue)
+            desktop->Clock().Cancel(queued.doneEvent);
+    m_devices[open.deviceId]->port->Close(handle);
+    ReleaseHandleValue(handle.value);
 }
 
 MMRESULT WaveDevices::Close(HWAVEOUT handle)

@@ -25,6 +25,8 @@ public:
     void Install(std::vector<std::unique_ptr<WaveOutPort>> ports);
     [[nodiscard]] bool Installed() const { return m_installed; }
     void Clear();
+    // Closes the handles `task` opened without telling it (the task was ended).
+    void ReleaseTask(HTASK task);
 
     [[nodiscard]] UINT Count() const { return static_cast<UINT>(m_devices.size()); }
     [[nodiscard]] MMRESULT Caps(UINT deviceId, LPWAVEOUTCAPS caps, UINT size) const;
@@ -56,10 +58,13 @@ private:
         PcmFormat format;
         uint64_t playEndUs = 0; // when what is queued will have played, desktop clock
         std::deque<Queued> queue;
+        HTASK owner;
     };
 
     [[nodiscard]] OpenWave* Find(HWAVEOUT handle);
     void Done(HWAVEOUT handle);
+    // Closes a handle without telling its holder; its buffers are not marked done.
+    void Drop(HWAVEOUT handle, const OpenWave& open);
     static void MarkDone(LPWAVEHDR header);
 
     bool m_installed = false;

@@ -8,6 +8,7 @@
 #include "platform/Painting.h"
 #include "platform/Windows.h"
 #include "menus/MenuTracker.h"
+#include "user/ScreenSaverStarter.h"
 #include "user/NonClientPainter.h"
 #include "user/SizeMoveLoop.h"
 #include "user/TextCopy.h"
@@ -150,6 +151,9 @@ void SystemCommand(WindowManager& wm, HWND hwnd, WPARAM command, LPARAM lParam)
         return;
     case SC_CLOSE:
         wm.Send(hwnd, WM_CLOSE, 0, 0);
+        return;
+    case SC_SCREENSAVE:
+        ScreenSaverStarter::RunConfiguredSaver();
         return;
     case SC_HSCROLL:
     case SC_VSCROLL:

@@ -28,7 +28,9 @@ LPARAM PackPoint(POINT p)
 
 } // namespace
 
-InputRouter::InputRouter(WindowManager& windows) : m_windows(windows)
+InputRouter::InputRouter(WindowManager& windows)
+    : m_windows(windows)
+    , m_saver(windows)
 {
     m_cursor = POINT { m_windows.Settings().Metric(SM_CXSCREEN) / 2, m_windows.Settings().Metric(SM_CYSCREEN) / 2 };
     m_shape = m_windows.Cursors().Standard(IDC_ARROW);
@@ -71,6 +73,7 @@ void InputRouter::MouseMoved(POINT screen)
     m_cursor = screen;
     // Moves waiting at the end of the queue merge: only where the mouse is now matters.
     if (!m_events.empty() && m_events.back().kind == Kind::Move) {
+        m_saver.Rearm();
         m_events.back().pt = screen;
         m_events.back().time = m_windows.GetDesktop().Clock().Now32();
         return;
@@ -120,6 +123,7 @@ void InputRouter::Push(Event e)
     e.pt = m_cursor;
     e.time = m_windows.GetDesktop().Clock().Now32();
     e.buttons = ButtonFlags();
+    m_saver.Rearm();
     Task* task = LikelyTask(e);
     if (!task && m_events.empty())
         return; // nobody would take it: the desktop itself gets the click

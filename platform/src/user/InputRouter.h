@@ -5,6 +5,7 @@
 // events behind it wait too, as they did on the original system.
 
 #include "display/InputSink.h"
+#include "user/ScreenSaverStarter.h"
 #include "platform/Messages.h"
 
 #include <array>
@@ -38,6 +39,8 @@ public:
     // The next input message for the task, if the event at the head of the queue falls to it.
     bool Take(Task& self, HWND filter, UINT filterMin, UINT filterMax, MSG* msg, bool remove);
     [[nodiscard]] bool HasInputFor(const Task& task) const;
+    // Starts the idle time before the screen saver; every input starts it again.
+    void ArmScreenSaver() { m_saver.Rearm(); }
 
     [[nodiscard]] SHORT KeyState(int virtualKey) const;
     [[nodiscard]] SHORT AsyncKeyState(int virtualKey);
@@ -97,6 +100,7 @@ private:
     bool m_clipped = false;
     HCURSOR m_shape;
     int m_showCount = 0;
+    ScreenSaverStarter m_saver;
 
     struct Click {
         HWND hwnd;

@@ -17,6 +17,9 @@ constexpr UINT kPeerSetLog = WM_USER + 5;  // lParam: a log the peer's window wr
 constexpr UINT kPeerShow = WM_USER + 6;    // wParam: the show command for the peer's window
 constexpr UINT kPeerFocus = WM_USER + 7;   // the peer focuses its window; answers the old focus
 constexpr UINT kPeerCapture = WM_USER + 8; // wParam 1: the peer captures the mouse, 0: releases it
+// The peer opens the MIDI Mapper, holds note 60 and plays note 62 every 100 ms from a multimedia
+// timer; it also sets a window timer. Answers the multimedia timer's id.
+constexpr UINT kPeerPlay = WM_USER + 9;
 
 inline PeerLog& LogOf(LPARAM lParam) { return *reinterpret_cast<PeerLog*>(lParam); }
 

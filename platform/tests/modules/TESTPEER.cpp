@@ -3,6 +3,7 @@
 
 #include "PeerMessages.h"
 #include "platform/Input.h"
+#include "platform/Multimedia.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
 
@@ -12,6 +13,21 @@
 namespace {
 
 PeerLog* g_log = nullptr;
+HMIDIOUT g_out;
+
+void PlayTick(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR)
+{
+    midiOutShortMsg(g_out, 0x403E90);
+}
+
+LRESULT Play(HWND hwnd)
+{
+    if (midiOutOpen(&g_out, MIDI_MAPPER, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
+        return 0;
+    midiOutShortMsg(g_out, 0x403C90);
+    SetTimer(hwnd, 1, 50, nullptr);
+    return timeSetEvent(100, 10, PlayTick, 0, TIME_PERIODIC);
+}
 
 LRESULT PeerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -31,6 +47,8 @@ LRESULT PeerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return SetCapture(hwnd).value;
         ReleaseCapture();
         return 0;
+    case kPeerPlay:
+        return Play(hwnd);
     case kPeerReplyEarly:
         LogOf(lParam).push_back("peer replies");
         ReplyMessage(42);

@@ -49,6 +49,9 @@ public:
     const std::vector<MessageBoxCall>& MessageBoxes() const { return m_boxes; }
 
     std::filesystem::path DriveC() const { return m_root; }
+    // Puts the screen savers' program files of the module folder in the Windows folder, as a desktop
+    // started outside the tests does.
+    void InstallScreenSavers();
     std::filesystem::path WindowsDir() const { return m_root / "WINDOWS"; }
 
     // The capture MIDI devices and the silent sound hardware every test desktop has.
