@@ -8,10 +8,12 @@
 #include "DiscDatabase.h"
 
 #include "BrisantaIds.h"
+#include "FrontPanel.h"
 
 #include "controls/Fadro.h"
 #include "rack/DialogBackground.h"
 #include "rack/QorDialog.h"
+#include "rack/ResourceCache.h"
 
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -87,6 +89,13 @@ void ShowTotals(HWND dialog, int countId, int timeId, HWND list, int count)
     SetDlgItemText(dialog, timeId, text);
     InvalidateRect(GetDlgItem(dialog, countId), nullptr, TRUE);
     InvalidateRect(GetDlgItem(dialog, timeId), nullptr, TRUE);
+}
+
+// The editor's lists and the naming dialogs' edits are written in "Helv" of 8 points.
+void SetListFont(HWND dialog, int id)
+{
+    if (ResourceCache* cache = FrontPanel().cache)
+        SendDlgItemMessage(dialog, id, WM_SETFONT, cache->AddFont(8, "Helv", FALSE).value, 0);
 }
 
 void SelectAll(HWND dialog, int id)
@@ -206,6 +215,10 @@ BOOL CdPlayList::EditorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         RefreshEditor(hwnd);
         ShowDiscTotals(hwnd);
         ShowListTotals(hwnd);
+        SetListFont(hwnd, IDC_TRACK_LIST);
+        SetListFont(hwnd, IDC_EDITOR_LIST);
+        for (int id : { 749, 750, 751, 752, IDC_DISC_TRACKS, IDC_DISC_TIME, IDC_LIST_ITEMS, IDC_LIST_TIME, 753, 754 })
+            SendDlgItemMessage(hwnd, id, WM_SETFONT, 0, 0); // the system font
         return 1;
     case WM_COMMAND: {
         const int id = wParam;
@@ -253,6 +266,7 @@ BOOL CdPlayList::NameCdProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return PaintDialogBackground(hwnd, HDC(wParam));
     case WM_INITDIALOG: {
         CentreOnScreen(hwnd);
+        SetListFont(hwnd, IDC_CD_NAME);
         char title[kEditChars];
         DiscDatabase::ReadDiscTitle(m_discId, title, sizeof title);
         SetDlgItemText(hwnd, IDC_CD_NAME, title);
@@ -300,6 +314,7 @@ BOOL CdPlayList::NameTrackProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         return PaintDialogBackground(hwnd, HDC(wParam));
     case WM_INITDIALOG: {
         CentreOnScreen(hwnd);
+        SetListFont(hwnd, IDC_TRACK_NAME);
         const int current = static_cast<int>(SendMessage(m_trackList, LB_GETCURSEL, 0, 0));
         m_namedTrack = current < 0 ? 1 : current + 1;
         SendDlgItemMessage(hwnd, IDC_TRACK_NUMBER, CM_SETMIN, 1, 0);
