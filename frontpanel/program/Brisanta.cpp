@@ -1,5 +1,7 @@
 // BRISANTA, the front panel: the rack with the units this program has.
 
+#include "CdEngine.h"
+#include "CdPanel.h"
 #include "DoorAnimator.h"
 #include "FrontMixerPanel.h"
 #include "FrontPanelMain.h"
@@ -15,11 +17,16 @@ namespace {
 
 std::unique_ptr<RackUnit> BrisantaUnit(int number, HINSTANCE instance)
 {
-    if (number == 0)
+    switch (number) {
+    case 0:
         return std::make_unique<MainPanel>(instance);
-    if (number == 1)
+    case 1:
         return std::make_unique<FrontMixerPanel>(instance);
-    return nullptr;
+    case 2:
+        return std::make_unique<CdPanel>(instance);
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -31,8 +38,12 @@ QOR_PUBLIC int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine
 
 QOR_IMPORTS("FADRO");
 QOR_EXPORTS({ 1, "RACKFRAMEWNDPROC", reinterpret_cast<const void*>(&RackFrameWndProc) },
+    { 2, "CDLISTDLGPROC", reinterpret_cast<const void*>(&CdListDlgProc) },
+    { 5, "NAMETRACKDLGPROC", reinterpret_cast<const void*>(&NameTrackDlgProc) },
+    { 6, "NAMECDDLGPROC", reinterpret_cast<const void*>(&NameCdDlgProc) },
     { 7, "SLAVEWINDOWPROC", reinterpret_cast<const void*>(&SlaveWindowProc) },
     { 10, "MAINPANELDLGPROC", reinterpret_cast<const void*>(&MainPanelDlgProc) },
     { 11, "DOORTIMERPROC", reinterpret_cast<const void*>(&DoorTimerProc) },
     { 12, "ANIMWNDPROC", reinterpret_cast<const void*>(&AnimWndProc) },
+    { 13, "CDPANELDLGPROC", reinterpret_cast<const void*>(&CdPanelDlgProc) },
     { 17, "FRONTMIXERPANELDLGPROC", reinterpret_cast<const void*>(&FrontMixerPanelDlgProc) });

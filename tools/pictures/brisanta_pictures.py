@@ -30,6 +30,7 @@ SMALL = {
     "K": ("# #", "## ", "#  ", "## ", "# #"),
     "L": ("#  ", "#  ", "#  ", "#  ", "###"),
     "M": ("# #", "###", "###", "# #", "# #"),
+    "N": ("# #", "###", "###", "###", "# #"),
     "O": ("###", "# #", "# #", "# #", "###"),
     "P": ("###", "# #", "###", "#  ", "#  "),
     "R": ("## ", "# #", "## ", "# #", "# #"),
@@ -201,9 +202,29 @@ def cd_door():
     return c
 
 
-def track_label():
+def led_label(text):
     c = Canvas(24, 7, BLACK)
-    small_text(c, 2, 1, "TRACK", GREEN)
+    small_text(c, 2, 1, text, GREEN)
+    return c
+
+
+def play_lamp():
+    c = Canvas(16, 8, BLACK)
+    triangle(c, 5, 0, 7, 8, GREEN)
+    return c
+
+
+def pause_lamp():
+    c = Canvas(16, 8, BLACK)
+    c.fill(4, 0, 7, 8, GREEN)
+    c.fill(9, 0, 12, 8, GREEN)
+    return c
+
+
+def colon():
+    c = Canvas(4, 14, BLACK)
+    c.fill(1, 3, 3, 5, GREEN)
+    c.fill(1, 9, 3, 11, GREEN)
     return c
 
 
@@ -217,7 +238,12 @@ def pictures():
         Picture("BCD.bmp", unit_button("CD"), "colour"),
         Picture("BDAT.bmp", unit_button("DAT"), "colour"),
         Picture("BMIDI.bmp", unit_button("MIDI"), "colour"),
-        Picture("TRACK.bmp", track_label(), "colour"),
+        Picture("TRACK.bmp", led_label("TRACK"), "colour"),
+        Picture("MIN.bmp", led_label("MIN"), "colour"),
+        Picture("SEC.bmp", led_label("SEC"), "colour"),
+        Picture("LEDPLAY.bmp", play_lamp(), "colour"),
+        Picture("LEDPAUSE.bmp", pause_lamp(), "colour"),
+        Picture("COLON.bmp", colon(), "colour"),
         Picture("DATDOOR.bmp", dat_door(), "colour"),
         Picture("MIDDOOR.bmp", midi_door(), "colour"),
         Picture("CDDOOR.bmp", cd_door(), "colour"),

@@ -4,6 +4,8 @@
 #include "DiscDatabase.h"
 
 #include "BrisantaIds.h"
+#include "FrontPanel.h"
+#include "rack/ResourceCache.h"
 
 #include "controls/Fadro.h"
 #include "platform/Controls.h"
@@ -22,6 +24,7 @@ void ResetList(HWND list)
 {
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(""));
+    SendMessage(list, LB_SETCURSEL, 0, 0);
 }
 
 void InsertNumber(HWND list, int index, int value)
@@ -50,6 +53,11 @@ BOOL CdPlayList::Init(HWND panel)
     m_cdEngine->OpenDevice();
     const BOOL result = PlayListBase::Init(panel);
     m_discId = 0;
+    if (ResourceCache* cache = FrontPanel().cache) {
+        const char* names[] = { "LPLAYLST", "LSHUFFLE", "LLOOP", "LSINGLE" };
+        for (int i = 0; i < 4; ++i)
+            SendDlgItemMessage(panel, IDC_LAMP_PLAYLIST + i, CM_SETBITMAP, cache->AddBitmap(names[i]).value, 0);
+    }
     ShowLamps();
     if (!result)
         return 0;
@@ -106,15 +114,6 @@ void CdPlayList::NextMode(uint16_t& mode)
     First();
     if (wasPlaying)
         m_cdEngine->Play();
-}
-
-LRESULT CdPlayList::Edit()
-{
-    if (DriveNotReady()) {
-        MessageBox(m_panel, "There is no disc in the drive.", "CD", MB_OK);
-        return 0;
-    }
-    return 0;
 }
 
 int CdPlayList::Count()

@@ -26,9 +26,31 @@ public:
     void BuildFromDisc();
     [[nodiscard]] DWORD DiscId() const { return m_discId; }
 
+    // The editor "CDLIST" and its naming dialogs "NAMECD" and "NAMETK".
+    BOOL EditorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    BOOL NameCdProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    BOOL NameTrackProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
 private:
     [[nodiscard]] bool DriveNotReady();
+    void RefreshEditor(HWND dialog);
+    void ShowDiscTotals(HWND dialog);
+    void ShowListTotals(HWND dialog);
+    void AddFromSource(int index);
+    void AddSelected();
+    void AddAll();
+    void SavePlayList();
+    void ShowTrackName(HWND dialog);
+    void SaveTrackName(HWND dialog);
 
     CdEngine* m_cdEngine;
     DWORD m_discId = 0;
+    HWND m_trackList;
+    int m_namedTrack = 1;
 };
+
+// The exported procedures of the editor (export 2) and the naming dialogs (exports 5 and 6),
+// forwarding to the CD list being edited.
+BOOL CdListDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL NameTrackDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL NameCdDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
