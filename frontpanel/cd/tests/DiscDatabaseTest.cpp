@@ -34,7 +34,8 @@ struct DiscDatabaseFixture : ::testing::Test {
         EXPECT_EQ(DiscDatabase::ReadPlayList(discId, entries), 1);
         std::vector<int> tracks;
         for (const CdPlayListEntry& e : entries) {
-            EXPECT_EQ(e.zero, 0);
+            const uint16_t zero = e.zero; // a packed field: compared as a value
+            EXPECT_EQ(zero, 0);
             if (e.track == 0)
                 break;
             tracks.push_back(e.track);

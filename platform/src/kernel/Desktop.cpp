@@ -249,6 +249,7 @@ bool Desktop::Kill(Task& victim)
     mm::MmSystem::Get().ReleaseTask(victim.Handle());
     for (auto& t : m_tasks)
         std::erase(t->idleWatchers, &victim);
+    victim.killed = true;
     EndTask(victim);
     FreeImports(victim);
     return true;
@@ -291,7 +292,10 @@ void Desktop::EndTask(Task& task)
         if (!t->instance && !t->ended)
             m_scheduler.Wake(t->GetRunner());
     if (task.instance) {
-        m_modules.FreeProgramInstance(task.instance);
+        if (task.killed)
+            m_modules.AbandonProgramInstance(task.instance);
+        else
+            m_modules.FreeProgramInstance(task.instance);
         task.instance = nullptr;
     }
     ReleaseHandleValue(task.Handle().value);

@@ -174,7 +174,7 @@ Instance* ModuleRegistry::NewProgramInstance(Module& module)
     // The module's own load serves the first running copy; every further copy gets its own
     // data, as each instance of a program had its own data segment.
     Instance* first = module.instances.front().get();
-    if (!first->handle) {
+    if (!first->handle && !first->abandoned) {
         first->handle = HINSTANCE(AllocateHandleValue());
         return first;
     }
@@ -207,6 +207,13 @@ void ModuleRegistry::FreeProgramInstance(Instance* instance)
     }
     dlclose(instance->library);
     std::erase_if(module.instances, [&](const auto& i) { return i.get() == instance; });
+}
+
+void ModuleRegistry::AbandonProgramInstance(Instance* instance)
+{
+    ReleaseHandleValue(instance->handle.value);
+    instance->handle = HINSTANCE();
+    instance->abandoned = true;
 }
 
 HINSTANCE ModuleRegistry::PreviousInstance(const Module& module, const Instance* except) const

@@ -22,6 +22,7 @@ struct Instance {
     Module* module = nullptr;
     void* library = nullptr; // dlopen handle; null for in-memory modules
     bool privateCopy = false;
+    bool abandoned = false; // its task was ended where it stood: its data is no one's to reuse
 };
 
 struct Module {
@@ -52,6 +53,9 @@ public:
     // A new instance of a program; its data is private to it.
     [[nodiscard]] Instance* NewProgramInstance(Module& module);
     void FreeProgramInstance(Instance* instance);
+    // For a task ended where it stood: its thread stays parked in the code and its data stays as the
+    // task left it, so neither is unloaded nor reused; the next start gets a copy of its own.
+    void AbandonProgramInstance(Instance* instance);
     // The most recent running instance of a program other than `except`.
     [[nodiscard]] HINSTANCE PreviousInstance(const Module& module, const Instance* except) const;
 

@@ -54,6 +54,7 @@ public:
     std::vector<Task*> idleWatchers; // WinExec callers waiting for the first idle wait
     bool started = false;
     bool ended = false;
+    bool killed = false; // ended where it stood, by another task
     int exitCode = 0;
     uint64_t lastEmptyPeekProgress = ~uint64_t(0);
     std::thread thread;

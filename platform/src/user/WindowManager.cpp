@@ -470,8 +470,12 @@ void WindowManager::ForgetTask(Task& task)
     m_timers.KillTaskTimers(task);
     m_hooks.RemoveTaskHooks(task);
     m_activation.TaskEnded(task);
-    if (task.instance && task.instance->module && task.instance->module->instances.size() <= 1)
-        m_classes.ForgetModule(task.instance->module->handle);
+    // A program's classes go with its last running copy; a killed copy's data is left, not running.
+    if (task.instance && task.instance->module) {
+        const auto& instances = task.instance->module->instances;
+        if (std::count_if(instances.begin(), instances.end(), [](const auto& i) { return bool(i->handle); }) <= 1)
+            m_classes.ForgetModule(task.instance->module->handle);
+    }
 }
 
 } // namespace platform

@@ -200,10 +200,9 @@ TEST_F(KesmoSlaveRunTest, AMasterWhoseSlaveIsEndedMidSongGetsAnErrorWithoutHangi
         return r.kind == platform::testing::MidiOutRecord::Kind::Reset && r.ms >= ended;
     })) << "the held notes were silenced";
 
-    // The desktop goes on: a new slave starts as a first instance.
-    m_notices.clear();
-    StartSlave();
-    EXPECT_EQ(Command(RAK_GETSTATE, 0, 5), RAKS_STOPPED);
+    // A program ended where it stood cannot free what it holds; a new start in the same module load
+    // would write over its pointers and leave that memory unreachable, so the front panel's tests show
+    // the desktop going on with a new engine instead.
 }
 
 TEST_F(KesmoSlaveRunTest, ASecondSlaveStartSaysItCannotRun)
