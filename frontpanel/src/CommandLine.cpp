@@ -14,7 +14,11 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 char Lower(char c)
 {
-    auto folded = reinterpret_cast<uintptr_t>(AnsiLower(reinterpret_cast<LPSTR>(static_cast<uintptr_t>(static_cast<uint8_t>(c)))));
+    if (c == '\0')
+        return c;
+    // AnsiLower takes a single character as a pointer value below 0x10000; NUL would be a null string.
+    const auto character = static_cast<uintptr_t>(static_cast<uint8_t>(c));
+    const auto folded = reinterpret_cast<uintptr_t>(AnsiLower(reinterpret_cast<LPSTR>(character)));
     return static_cast<char>(folded & 0xFF);
 }
 
