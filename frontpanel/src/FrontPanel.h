@@ -6,6 +6,7 @@
 #include "platform/Types.h"
 
 class AboutBox;
+class CommandLine;
 class DoorAnimator;
 class RackApp;
 class ResourceCache;
@@ -17,6 +18,8 @@ struct FrontPanelContext {
     DoorAnimator* doors = nullptr;
     AboutBox* about = nullptr;
     RackApp* app = nullptr;
+    // The parsed command line while the units open at start-up; null otherwise.
+    const CommandLine* commandLine = nullptr;
 };
 
 FrontPanelContext& FrontPanel();

@@ -1,5 +1,6 @@
 #include "RackApp.h"
 
+#include "CommandLine.h"
 #include "DoorAnimator.h"
 #include "FrontPanel.h"
 #include "LedMeter.h"
@@ -21,6 +22,7 @@
 #include "platform/Windows.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -112,6 +114,9 @@ BOOL RackApp::CreateFrame(LPCSTR commandLine, int showCommand)
     m_slotProc = MakeProcInstance(reinterpret_cast<FARPROC>(&RakSlotDlgProc), m_instance);
     if (!m_slotProc)
         return 0;
+    std::optional<CommandLine> parsed;
+    if (commandLine && *commandLine)
+        parsed.emplace(commandLine);
     FrontPanelContext& program = FrontPanel();
     m_foot = program.cache->AddBitmap("FOOT");
     BITMAP foot {};
@@ -132,7 +137,11 @@ BOOL RackApp::CreateFrame(LPCSTR commandLine, int showCommand)
         return 0;
 
     int order[kUnitCount] = { 0, 1, 2, 3, 4 };
-    Settings::ReadList(kMainSettings, kComponentOrderKey, &order[1], kOrderEntries);
+    if (const auto given = parsed ? parsed->Order() : std::nullopt)
+        std::copy(given->begin(), given->end(), order);
+    else
+        Settings::ReadList(kMainSettings, kComponentOrderKey, &order[1], kOrderEntries);
+    program.commandLine = parsed ? &*parsed : nullptr;
     for (auto& unit : m_units) {
         if (unit)
             unit->Prepare(frame, commandLine, showCommand);
@@ -167,6 +176,7 @@ BOOL RackApp::CreateFrame(LPCSTR commandLine, int showCommand)
     }
     if (ok)
         AfterCreateFrame();
+    program.commandLine = nullptr;
     return ok;
 }
 

@@ -15,9 +15,10 @@
 
 namespace frontpanel::testing {
 
-HWND HostTest::Start()
+HWND HostTest::Start(const std::string& commandLine)
 {
-    EXPECT_GE(WinExec("FPHOST", SW_SHOWNORMAL), 32u);
+    const std::string line = commandLine.empty() ? "FPHOST" : "FPHOST " + commandLine;
+    EXPECT_GE(WinExec(line.c_str(), SW_SHOWNORMAL), 32u);
     m_desktop.RunUntilIdle();
     m_frame = FindFrame();
     if (HINSTANCE host = GetModuleHandle("FPHOST")) {

@@ -19,7 +19,7 @@ namespace frontpanel::testing {
 class HostTest : public ::testing::Test {
 protected:
     // Starts FPHOST and lets it settle; the rig is then reachable.
-    HWND Start();
+    HWND Start(const std::string& commandLine = {});
     void Close();
     // The unit's panel, or 0 when it is closed.
     HWND UnitPanel(int number) const;

@@ -45,6 +45,26 @@ INSTANTIATE_TEST_SUITE_P(Orders, UnitOrderTest,
         OrderCase { "4,0,0,0", { 0, 4 }, "4,0,0,0" }, OrderCase { "3,4,0,0", { 0, 3, 4 }, "3,4,0,0" },
         OrderCase { "9,2,-1,1", { 0, 2, 1 }, "2,1,0,0" }, OrderCase { "4,4,2,0", { 0, 4, 2 }, "4,2,0,0" }));
 
+TEST_F(HostTest, CommandLineOrderComesBeforeTheStoredOne)
+{
+    WriteSetting("Main Settings", "Component Order", "1,2,3,4", "BRISANTA.INI");
+    ASSERT_TRUE(Start("/C:MID /c:d /l:waves"));
+    EXPECT_EQ(OpenUnitsTopDown(), (std::vector<int> { 0, 4, 3 }));
+    EXPECT_TRUE(m_desktop.MessageBoxes().empty());
+    Close();
+    EXPECT_EQ(ReadSetting("Main Settings", "Component Order", "BRISANTA.INI"), "4,3,0,0");
+}
+
+TEST_F(HostTest, InvalidCommandLineSaysSoAndOpensTheStoredOrder)
+{
+    WriteSetting("Main Settings", "Component Order", "2,0,0,0", "BRISANTA.INI");
+    ASSERT_TRUE(Start("/l:songs /c:mid"));
+    ASSERT_EQ(m_desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_desktop.MessageBoxes()[0].text, "Invalid Command Line.");
+    EXPECT_EQ(OpenUnitsTopDown(), (std::vector<int> { 0, 2 }));
+    Close();
+}
+
 TEST_F(HostTest, ClosingTheWaveUnitMovesOnlyTheUnitsBelowItAndShrinksTheFrame)
 {
     ASSERT_TRUE(Start());

@@ -1,0 +1,147 @@
+#include "PlayListFile.h"
+
+#include "platform/Files.h"
+
+#include <array>
+
+namespace {
+
+// The report names this many skipped tokens and counts the rest.
+constexpr size_t kReportedSkips = 8;
+constexpr size_t kReportedTokenLength = 40;
+constexpr UINT kReadChunk = 4096;
+
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The name part of a path: after its drive and directory, before its extension.
+std::string_view NamePart(std::string_view path)
+{
+    const size_t start = path.find_last_of("\\/:");
+    std::string_view name = start == std::string_view::npos ? path : path.substr(start + 1);
+    const size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
+void Skip(PlayListContents& contents, PlayListSkip::Reason reason, std::string_view token)
+{
+    ++contents.skippedCount;
+    if (contents.skipped.size() < kReportedSkips)
+        contents.skipped.push_back({ reason, std::string(token.substr(0, kReportedTokenLength)) });
+}
+
+void TakeToken(PlayListContents& contents, std::string_view token)
+{
+    for (const char c : token) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            Skip(contents, PlayListSkip::Reason::NotText, {});
+            return;
+        }
+    }
+    if (token.size() >= kListPathLimit)
+        Skip(contents, PlayListSkip::Reason::TooLong, token);
+    else if (NamePart(token).empty())
+        Skip(contents, PlayListSkip::Reason::NoFileName, token);
+    else
+        contents.paths.emplace_back(token);
+}
+
+const char* ReasonText(PlayListSkip::Reason reason)
+{
+    switch (reason) {
+    case PlayListSkip::Reason::TooLong:
+        return "path too long";
+    case PlayListSkip::Reason::NoFileName:
+        return "no file name";
+    case PlayListSkip::Reason::NotText:
+        return "not text";
+    case PlayListSkip::Reason::Missing:
+        return "file not found";
+    }
+    return "";
+}
+
+} // namespace
+
+PlayListContents ParsePlayListText(std::string_view text)
+{
+    PlayListContents contents;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        while (pos < text.size() && IsSeparator(text[pos]))
+            ++pos;
+        size_t end = pos;
+        while (end < text.size() && !IsSeparator(text[end]))
+            ++end;
+        if (end > pos)
+            TakeToken(contents, text.substr(pos, end - pos));
+        pos = end;
+    }
+    return contents;
+}
+
+std::string FormatPlayListText(const std::vector<std::string>& paths)
+{
+    std::string text;
+    for (const std::string& path : paths) {
+        if (path.size() < kListPathLimit)
+            text += path + "\r\n";
+    }
+    return text + "\r\n";
+}
+
+bool ReadPlayListFile(LPCSTR path, PlayListContents& contents)
+{
+    const HFILE file = _lopen(path, OF_READ | OF_SHARE_DENY_NONE);
+    if (file == HFILE_ERROR)
+        return false;
+    std::string text;
+    std::array<char, kReadChunk> chunk {};
+    for (;;) {
+        const UINT read = _lread(file, chunk.data(), kReadChunk);
+        if (read == UINT(HFILE_ERROR) || read == 0)
+            break;
+        text.append(chunk.data(), read);
+    }
+    _lclose(file);
+    PlayListContents parsed = ParsePlayListText(text);
+    contents.paths.clear();
+    contents.skipped = std::move(parsed.skipped);
+    contents.skippedCount = parsed.skippedCount;
+    for (std::string& item : parsed.paths) {
+        OFSTRUCT info {};
+        if (OpenFile(item.c_str(), &info, OF_EXIST) == HFILE_ERROR)
+            Skip(contents, PlayListSkip::Reason::Missing, item);
+        else
+            contents.paths.push_back(std::move(item));
+    }
+    return true;
+}
+
+bool WritePlayListFile(LPCSTR path, const std::vector<std::string>& paths)
+{
+    const HFILE file = _lcreat(path, 0);
+    if (file == HFILE_ERROR)
+        return false;
+    const std::string text = FormatPlayListText(paths);
+    const LONG written = _hwrite(file, text.data(), static_cast<LONG>(text.size()));
+    const bool closed = _lclose(file) == 0;
+    return closed && written == static_cast<LONG>(text.size());
+}
+
+std::string SkippedReport(const PlayListContents& contents)
+{
+    if (contents.skippedCount == 0)
+        return {};
+    std::string report = contents.skippedCount == 1
+        ? std::string("1 entry of the play list was skipped:")
+        : std::to_string(contents.skippedCount) + " entries of the play list were skipped:";
+    for (const PlayListSkip& skip : contents.skipped) {
+        report += "\n";
+        if (!skip.token.empty())
+            report += skip.token + " - ";
+        report += ReasonText(skip.reason);
+    }
+    if (contents.skippedCount > contents.skipped.size())
+        report += "\n...";
+    return report;
+}

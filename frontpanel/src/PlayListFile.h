@@ -1,0 +1,49 @@
+#pragma once
+// The play-list file: plain text, one full path per line ending in CR LF, and after the items one
+// empty line for the list's end marker. Readers take white-space-separated tokens, so a path with
+// a blank cannot be kept. Reading never writes the file.
+
+#include "platform/Types.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr const char* kWaveListExtension = ".zsl";
+inline constexpr const char* kMidiListExtension = ".zml";
+// Paths of this many characters or more fit no item buffer: the writer leaves them out and the
+// reader skips them.
+inline constexpr size_t kListPathLimit = 146;
+
+struct PlayListSkip {
+    enum class Reason : uint8_t {
+        TooLong,
+        NoFileName, // a drive or directory alone
+        NotText, // control characters: the file is not a text file
+        Missing, // names a file that does not exist
+    };
+    Reason reason;
+    std::string token; // cut to a readable length for the report
+};
+
+struct PlayListContents {
+    std::vector<std::string> paths; // the items in list order
+    std::vector<PlayListSkip> skipped; // the first few skipped tokens
+    size_t skippedCount = 0; // all of them
+};
+
+// The items of a list file's text; tokens that cannot be items are skipped and noted.
+[[nodiscard]] PlayListContents ParsePlayListText(std::string_view text);
+// The text of a list file for the items, end marker included; paths of kListPathLimit characters
+// or more are left out.
+[[nodiscard]] std::string FormatPlayListText(const std::vector<std::string>& paths);
+
+// Reads a list file through the drive mapping and drops the items that name no existing file.
+// False when the file cannot be opened.
+[[nodiscard]] bool ReadPlayListFile(LPCSTR path, PlayListContents& contents);
+// Creates or truncates the file and writes the list; false when it cannot be written whole.
+[[nodiscard]] bool WritePlayListFile(LPCSTR path, const std::vector<std::string>& paths);
+
+// The user's report of what a load skipped; empty when nothing was skipped.
+[[nodiscard]] std::string SkippedReport(const PlayListContents& contents);

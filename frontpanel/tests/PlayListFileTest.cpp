@@ -1,0 +1,150 @@
+// The play-list file: its exact bytes, reading it back, and what a bad file loads and skips.
+
+#include "PlayListFile.h"
+
+#include "platform/Files.h"
+#include "platform/testing/TestDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class PlayListFileTest : public ::testing::Test {
+protected:
+    static void Put(LPCSTR path, const std::string& bytes)
+    {
+        const HFILE file = _lcreat(path, 0);
+        ASSERT_NE(file, HFILE_ERROR);
+        ASSERT_EQ(_hwrite(file, bytes.data(), static_cast<LONG>(bytes.size())), static_cast<LONG>(bytes.size()));
+        _lclose(file);
+    }
+    static std::string Bytes(LPCSTR path)
+    {
+        const HFILE file = _lopen(path, OF_READ);
+        EXPECT_NE(file, HFILE_ERROR);
+        std::string bytes(1 << 16, '\0');
+        const LONG read = _hread(file, bytes.data(), static_cast<LONG>(bytes.size()));
+        _lclose(file);
+        bytes.resize(read > 0 ? static_cast<size_t>(read) : 0);
+        return bytes;
+    }
+
+    platform::testing::TestDesktop m_desktop;
+};
+
+TEST_F(PlayListFileTest, RoundTripIsByteExact)
+{
+    const std::vector<std::string> songs = { "C:\\B.MID", "C:\\A.MID", "C:\\C.RMI" };
+    for (const std::string& song : songs)
+        Put(song.c_str(), "MThd");
+    ASSERT_TRUE(WritePlayListFile("C:\\SONGS.ZML", songs));
+    const std::string expected = "C:\\B.MID\r\nC:\\A.MID\r\nC:\\C.RMI\r\n\r\n";
+    EXPECT_EQ(Bytes("C:\\SONGS.ZML"), expected);
+
+    PlayListContents read;
+    ASSERT_TRUE(ReadPlayListFile("C:\\SONGS.ZML", read));
+    EXPECT_EQ(read.paths, songs);
+    EXPECT_EQ(read.skippedCount, 0u);
+    EXPECT_EQ(SkippedReport(read), "");
+    ASSERT_TRUE(WritePlayListFile("C:\\AGAIN.ZML", read.paths));
+    EXPECT_EQ(Bytes("C:\\AGAIN.ZML"), expected);
+}
+
+TEST_F(PlayListFileTest, EmptyListIsTheEndMarkerAlone)
+{
+    EXPECT_EQ(FormatPlayListText({}), "\r\n");
+    EXPECT_TRUE(ParsePlayListText("\r\n").paths.empty());
+}
+
+TEST_F(PlayListFileTest, WriterLeavesOutPathsNoItemHolds)
+{
+    const std::string longest(kListPathLimit - 1, 'x');
+    const std::string tooLong(kListPathLimit, 'y');
+    EXPECT_EQ(FormatPlayListText({ "C:\\A.WAV", tooLong, longest }), "C:\\A.WAV\r\n" + longest + "\r\n\r\n");
+}
+
+struct ParseCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> paths;
+    std::vector<PlayListSkip::Reason> skipped;
+};
+
+TEST_F(PlayListFileTest, ReaderTakesTokensAndSkipsWhatNoItemCanBe)
+{
+    using R = PlayListSkip::Reason;
+    const ParseCase cases[] = {
+        { "lines", "C:\\A.WAV\r\nC:\\B.WAV\r\n\r\n", { "C:\\A.WAV", "C:\\B.WAV" }, {} },
+        { "blanks and tabs split", "C:\\MY SONG.MID\t D:\\X.MID\n\n\n", { "C:\\MY", "SONG.MID", "D:\\X.MID" }, {} },
+        { "no line end", "C:\\A.WAV", { "C:\\A.WAV" }, {} },
+        { "drive or directory alone", "C:\r\nC:\\SOUNDS\\\r\n.WAV\r\nC:\\B\r\n", { "C:\\B" },
+            { R::NoFileName, R::NoFileName, R::NoFileName } },
+        { "over-long", std::string(kListPathLimit, 'z') + "\r\nC:\\A.WAV\r\n", { "C:\\A.WAV" }, { R::TooLong } },
+        { "longest kept", std::string(kListPathLimit - 1, 'z') + "\r\n", { std::string(kListPathLimit - 1, 'z') },
+            {} },
+        { "control bytes", std::string("C:\\A.WAV\r\nMThd\0\0\0\x06\x01\r\n", 21), { "C:\\A.WAV" },
+            { R::NotText } },
+        { "title line", "Quorvan MIDI File Play List\r\n\x1A", { "Quorvan", "MIDI", "File", "Play", "List" },
+            { R::NotText } },
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlayListContents contents = ParsePlayListText(c.text);
+        EXPECT_EQ(contents.paths, c.paths);
+        ASSERT_EQ(contents.skipped.size(), c.skipped.size());
+        EXPECT_EQ(contents.skippedCount, c.skipped.size());
+        for (size_t i = 0; i < c.skipped.size(); ++i)
+            EXPECT_EQ(contents.skipped[i].reason, c.skipped[i]);
+    }
+}
+
+TEST_F(PlayListFileTest, BadFileLoadsWhatItCanSaysWhatItSkippedAndStaysAsItWas)
+{
+    Put("C:\\ONE.MID", "MThd");
+    Put("C:\\TWO.MID", "MThd");
+    const std::string bad = "C:\\ONE.MID\r\nC:\\GONE.MID\r\n" + std::string(200, 'L')
+        + "\r\nC:\\TWO.MID\r\n\x7F\x01\x02\r\n\r\n";
+    Put("C:\\BAD.ZML", bad);
+
+    PlayListContents contents;
+    ASSERT_TRUE(ReadPlayListFile("C:\\BAD.ZML", contents));
+    EXPECT_EQ(contents.paths, (std::vector<std::string> { "C:\\ONE.MID", "C:\\TWO.MID" }));
+    EXPECT_EQ(contents.skippedCount, 3u);
+    EXPECT_EQ(SkippedReport(contents),
+        "3 entries of the play list were skipped:\n" + std::string(40, 'L')
+            + " - path too long\nnot text\nC:\\GONE.MID - file not found");
+    EXPECT_EQ(Bytes("C:\\BAD.ZML"), bad);
+}
+
+TEST_F(PlayListFileTest, BinaryFileLoadsNothingAndCountsTheRest)
+{
+    std::string binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += static_cast<char>((i * 37) & 0xFF);
+    Put("C:\\NOISE.ZML", binary);
+    PlayListContents contents;
+    ASSERT_TRUE(ReadPlayListFile("C:\\NOISE.ZML", contents));
+    EXPECT_TRUE(contents.paths.empty());
+    EXPECT_GT(contents.skippedCount, contents.skipped.size());
+    const std::string report = SkippedReport(contents);
+    EXPECT_EQ(report.substr(report.size() - 4), "\n...");
+    EXPECT_EQ(Bytes("C:\\NOISE.ZML"), binary);
+}
+
+TEST_F(PlayListFileTest, OneSkipIsReportedInTheSingular)
+{
+    const PlayListContents contents = ParsePlayListText("C:\\\r\n");
+    EXPECT_EQ(SkippedReport(contents), "1 entry of the play list was skipped:\nC:\\ - no file name");
+}
+
+TEST_F(PlayListFileTest, MissingOrUnwritableFilesFail)
+{
+    PlayListContents contents;
+    EXPECT_FALSE(ReadPlayListFile("C:\\NONE.ZML", contents));
+    EXPECT_FALSE(WritePlayListFile("C:\\NO\\SUCH\\DIR\\A.ZML", { "C:\\A.MID" }));
+}
+
+} // namespace
