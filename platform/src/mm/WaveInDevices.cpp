@@ -76,24 +76,18 @@ MMRESULT WaveInDevices::Caps(UINT deviceId, LPWAVEINCAPS caps, UINT size) const
 MMRESULT WaveInDevices::Open(
     LPHWAVEIN handle, UINT deviceId, const WAVEFORMAT* format, const ClientCallback& callback, DWORD flags)
 {
-    if (deviceId == WAVE_MAPPER && !m_ports.empty())
-        deviceId = 0;
-    if (deviceId >= m_ports.size())
-        return MMSYSERR_BADDEVICEID;
-    if (!format)
-        return MMSYSERR_INVALPARAM;
-    auto pcm = WaveDevices::ReadFormat(format);
-    if (!pcm)
-        return WAVERR_BADFORMAT;
+    PcmFormat pcm;
+    if (MMRESULT error = WaveDevices::CheckOpen(deviceId, m_ports.size(), format, pcm))
+        return error;
     if (flags & WAVE_FORMAT_QUERY)
         return MMSYSERR_NOERROR;
     if (!handle)
         return MMSYSERR_INVALPARAM;
     *handle = HWAVEIN();
     HWAVEIN opened;
-    if (MMRESULT error = OpenWithNewHandle(opened, [&](HWAVEIN h) { return m_ports[deviceId]->Open(h, *pcm); }))
+    if (MMRESULT error = OpenWithNewHandle(opened, [&](HWAVEIN h) { return m_ports[deviceId]->Open(h, pcm); }))
         return error;
-    m_open.emplace(opened, OpenWave { deviceId, callback, *pcm, {}, GetCurrentTask() });
+    m_open.emplace(opened, OpenWave { deviceId, callback, pcm, {}, GetCurrentTask() });
     *handle = opened;
     callback.Notify(opened.value, WIM_OPEN, 0, 0);
     return MMSYSERR_NOERROR;
