@@ -1,5 +1,6 @@
 // Wave input on a scripted test device: buffers filled in order on virtual time.
 
+#include "TestWindow.h"
 #include "platform/Multimedia.h"
 #include "platform/testing/TestDesktop.h"
 
@@ -124,6 +125,32 @@ TEST(WaveInTest, BuffersFillInOrderWithTheScriptedSamplesThenSilence)
     EXPECT_EQ(recorder.firstHeader.dwFlags, WHDR_PREPARED | WHDR_DONE);
     ASSERT_EQ(waveInClose(recorder.handle), MMSYSERR_NOERROR);
     EXPECT_EQ(recorder.notices.back(), (Notice { WIM_CLOSE, 0, 700 }));
+}
+
+TEST(WaveInTest, AWindowIsPostedTheNoticesWithTheBuffer)
+{
+    TestDesktop desktop;
+    Recorder recorder(desktop);
+    std::vector<std::pair<UINT, LPARAM>> messages;
+    TestWindow window([&](HWND, UINT msg, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+        if (msg >= MM_WIM_OPEN && msg <= MM_WIM_DATA)
+            messages.emplace_back(msg, lParam);
+        return std::nullopt;
+    });
+    PCMWAVEFORMAT format = Mono8k(8);
+    ASSERT_EQ(waveInOpen(&recorder.handle, 0, &format.wf, window.Handle().value, 0, CALLBACK_WINDOW),
+        MMSYSERR_NOERROR);
+    recorder.Add(recorder.secondHeader, recorder.second);
+    ASSERT_EQ(waveInStart(recorder.handle), MMSYSERR_NOERROR);
+    desktop.Advance(60);
+    ASSERT_EQ(waveInClose(recorder.handle), MMSYSERR_NOERROR);
+    MSG msg;
+    while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE | PM_NOYIELD))
+        DispatchMessage(&msg);
+    EXPECT_THAT(messages,
+        ElementsAre(std::pair<UINT, LPARAM> { MM_WIM_OPEN, 0 },
+            std::pair<UINT, LPARAM> { MM_WIM_DATA, static_cast<LPARAM>(recorder.Of(recorder.secondHeader)) },
+            std::pair<UINT, LPARAM> { MM_WIM_CLOSE, 0 }));
 }
 
 TEST(WaveInTest, SixteenBitSilenceIsZero)
