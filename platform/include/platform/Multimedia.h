@@ -62,6 +62,9 @@ constexpr DWORD WAVE_ALLOWSYNC = 0x0002;
 constexpr UINT MM_WOM_OPEN = 0x3BB;
 constexpr UINT MM_WOM_CLOSE = 0x3BC;
 constexpr UINT MM_WOM_DONE = 0x3BD;
+constexpr UINT MM_WIM_OPEN = 0x3BE;
+constexpr UINT MM_WIM_CLOSE = 0x3BF;
+constexpr UINT MM_WIM_DATA = 0x3C0;
 constexpr UINT MM_MIM_OPEN = 0x3C1;
 constexpr UINT MM_MIM_CLOSE = 0x3C2;
 constexpr UINT MM_MIM_DATA = 0x3C3;
@@ -74,6 +77,9 @@ constexpr UINT MM_MOM_DONE = 0x3C9;
 constexpr UINT WOM_OPEN = MM_WOM_OPEN;
 constexpr UINT WOM_CLOSE = MM_WOM_CLOSE;
 constexpr UINT WOM_DONE = MM_WOM_DONE;
+constexpr UINT WIM_OPEN = MM_WIM_OPEN;
+constexpr UINT WIM_CLOSE = MM_WIM_CLOSE;
+constexpr UINT WIM_DATA = MM_WIM_DATA;
 constexpr UINT MIM_OPEN = MM_MIM_OPEN;
 constexpr UINT MIM_CLOSE = MM_MIM_CLOSE;
 constexpr UINT MIM_DATA = MM_MIM_DATA;
@@ -155,6 +161,14 @@ struct WAVEOUTCAPS {
     WORD wChannels;
     DWORD dwSupport;
 };
+struct WAVEINCAPS {
+    WORD wMid;
+    WORD wPid;
+    VERSION vDriverVersion;
+    char szPname[MAXPNAMELEN];
+    DWORD dwFormats;
+    WORD wChannels;
+};
 struct TIMECAPS {
     UINT wPeriodMin;
     UINT wPeriodMax;
@@ -174,6 +188,7 @@ struct PCMWAVEFORMAT {
 static_assert(sizeof(MIDIOUTCAPS) == 50);
 static_assert(sizeof(MIDIINCAPS) == 38);
 static_assert(sizeof(WAVEOUTCAPS) == 48);
+static_assert(sizeof(WAVEINCAPS) == 44);
 static_assert(sizeof(TIMECAPS) == 4);
 static_assert(sizeof(WAVEFORMAT) == 14);
 static_assert(sizeof(PCMWAVEFORMAT) == 16);
@@ -202,6 +217,7 @@ struct WAVEHDR {
 using LPMIDIOUTCAPS = MIDIOUTCAPS*;
 using LPMIDIINCAPS = MIDIINCAPS*;
 using LPWAVEOUTCAPS = WAVEOUTCAPS*;
+using LPWAVEINCAPS = WAVEINCAPS*;
 using LPTIMECAPS = TIMECAPS*;
 using LPWAVEFORMAT = WAVEFORMAT*;
 using LPMIDIHDR = MIDIHDR*;
@@ -209,6 +225,7 @@ using LPWAVEHDR = WAVEHDR*;
 using LPHMIDIOUT = HMIDIOUT*;
 using LPHMIDIIN = HMIDIIN*;
 using LPHWAVEOUT = HWAVEOUT*;
+using LPHWAVEIN = HWAVEIN*;
 
 // A device's callback function: the device handle, message, the instance value given at open, two
 // parameters. MIDI input data arrives as MIM_DATA with the message in parameter 1 (status in the low
@@ -268,3 +285,18 @@ MMRESULT waveOutReset(HWAVEOUT handle);
 MMRESULT waveOutGetVolume(UINT deviceId, LPDWORD volume);
 MMRESULT waveOutSetVolume(UINT deviceId, DWORD volume); // low word left, high word right
 MMRESULT waveOutGetErrorText(MMRESULT error, LPSTR text, UINT size);
+
+// Wave input. Buffers fill in the order they were added, each returned with WIM_DATA once it is full;
+// waveInStop returns the one being filled with what it holds, waveInReset returns them all.
+UINT waveInGetNumDevs();
+MMRESULT waveInGetDevCaps(UINT deviceId, LPWAVEINCAPS caps, UINT size);
+MMRESULT waveInOpen(
+    LPHWAVEIN handle, UINT deviceId, const WAVEFORMAT* format, DWORD_PTR callback, DWORD_PTR instance, DWORD flags);
+MMRESULT waveInClose(HWAVEIN handle);
+MMRESULT waveInPrepareHeader(HWAVEIN handle, LPWAVEHDR header, UINT size);
+MMRESULT waveInUnprepareHeader(HWAVEIN handle, LPWAVEHDR header, UINT size);
+MMRESULT waveInAddBuffer(HWAVEIN handle, LPWAVEHDR header, UINT size);
+MMRESULT waveInStart(HWAVEIN handle);
+MMRESULT waveInStop(HWAVEIN handle);
+MMRESULT waveInReset(HWAVEIN handle);
+MMRESULT waveInGetErrorText(MMRESULT error, LPSTR text, UINT size);

@@ -105,6 +105,7 @@ using HDWP = Handle16<struct HdwpTag>;
 using HMIDIOUT = Handle16<struct HmidioutTag>;
 using HMIDIIN = Handle16<struct HmidiinTag>;
 using HWAVEOUT = Handle16<struct HwaveoutTag>;
+using HWAVEIN = Handle16<struct HwaveinTag>;
 using HMIXER = Handle16<struct HmixerTag>;
 using HRESOURCE = HGLOBAL;
 

@@ -25,6 +25,7 @@ MmSystem::~MmSystem()
     // Streams leave the audio output while it exists; its thread stops before the rest goes.
     m_midi.Clear();
     m_wave.Clear();
+    m_waveIn.Clear();
     m_audio.reset();
 }
 
@@ -47,6 +48,11 @@ WaveDevices& MmSystem::Wave()
     if (!m_wave.Installed() && !m_silent)
         InstallMachineWave();
     return m_wave;
+}
+
+WaveInDevices& MmSystem::WaveIn()
+{
+    return m_waveIn;
 }
 
 PcSpeaker& MmSystem::Speaker()
@@ -94,6 +100,7 @@ void MmSystem::ReleaseTask(HTASK task)
 {
     m_midi.ReleaseTask(task);
     m_wave.ReleaseTask(task);
+    m_waveIn.ReleaseTask(task);
     m_timers.ReleaseTask(task);
 }
 
@@ -101,6 +108,7 @@ void MmSystem::Reset(bool silent)
 {
     m_midi.Clear();
     m_wave.Clear();
+    m_waveIn.Clear();
     m_timers.Clear();
     m_audio.reset();
     m_synth.reset();

@@ -8,6 +8,7 @@
 #include "mm/PcSpeaker.h"
 #include "mm/TimerService.h"
 #include "mm/WaveDevices.h"
+#include "mm/WaveInDevices.h"
 
 #include <memory>
 
@@ -24,6 +25,8 @@ public:
     MmSettings& Settings();
     MidiDevices& Midi();
     WaveDevices& Wave();
+    // No machine input devices yet: a real desktop records nothing.
+    WaveInDevices& WaveIn();
     TimerService& Timers() { return m_timers; }
     PcSpeaker& Speaker();
     // The audio output, opened on first use from task code; null when silent (a test desktop, no
@@ -50,6 +53,7 @@ private:
     PcSpeaker m_speaker;
     std::unique_ptr<SoftSynth> m_synth;
     WaveDevices m_wave;
+    WaveInDevices m_waveIn;
     MidiDevices m_midi;
 };
 

@@ -3,6 +3,7 @@
 #include "mm/CaptureWaveOut.h"
 #include "mm/DeviceCaps.h"
 #include "mm/MmSystem.h"
+#include "mm/ScriptedWaveIn.h"
 
 namespace platform::testing {
 
@@ -49,6 +50,14 @@ void SoundCapture::SetWaveDevices(std::vector<WaveOutDeviceSpec> devices)
     for (const auto& spec : devices)
         ports.push_back(std::make_unique<mm::CaptureWaveOut>(spec, *this));
     MmSystem::Get().Wave().Install(std::move(ports));
+}
+
+void SoundCapture::SetWaveInDevices(std::vector<WaveInDeviceSpec> devices)
+{
+    std::vector<std::unique_ptr<mm::WaveInPort>> ports;
+    for (auto& spec : devices)
+        ports.push_back(std::make_unique<mm::ScriptedWaveIn>(std::move(spec)));
+    MmSystem::Get().WaveIn().Install(std::move(ports));
 }
 
 } // namespace platform::testing

@@ -63,6 +63,21 @@ std::optional<PcmFormat> WaveDevices::ReadFormat(const WAVEFORMAT* format)
     return pcm;
 }
 
+MMRESULT WaveDevices::CheckOpen(UINT& deviceId, size_t count, const WAVEFORMAT* format, PcmFormat& pcm)
+{
+    if (deviceId == WAVE_MAPPER && count)
+        deviceId = 0;
+    if (deviceId >= count)
+        return MMSYSERR_BADDEVICEID;
+    if (!format)
+        return MMSYSERR_INVALPARAM;
+    auto read = ReadFormat(format);
+    if (!read)
+        return WAVERR_BADFORMAT;
+    pcm = *read;
+    return MMSYSERR_NOERROR;
+}
+
 WaveDevices::OpenWave* WaveDevices::Find(HWAVEOUT handle)
 {
     auto it = m_open.find(handle);
@@ -79,15 +94,9 @@ MMRESULT WaveDevices::Caps(UINT deviceId, LPWAVEOUTCAPS caps, UINT size) const
 MMRESULT WaveDevices::Open(
     LPHWAVEOUT handle, UINT deviceId, const WAVEFORMAT* format, const ClientCallback& callback, DWORD flags)
 {
-    if (deviceId == WAVE_MAPPER && !m_devices.empty())
-        deviceId = 0;
-    if (deviceId >= m_devices.size())
-        return MMSYSERR_BADDEVICEID;
-    if (!format)
-        return MMSYSERR_INVALPARAM;
-    auto pcm = ReadFormat(format);
-    if (!pcm)
-        return WAVERR_BADFORMAT;
+    PcmFormat pcm;
+    if (MMRESULT error = CheckOpen(deviceId, m_devices.size(), format, pcm))
+        return error;
     if (flags & WAVE_FORMAT_QUERY)
         return MMSYSERR_NOERROR;
     if (!handle)
@@ -95,9 +104,9 @@ MMRESULT WaveDevices::Open(
     *handle = HWAVEOUT();
     HWAVEOUT opened;
     if (MMRESULT error
-        = OpenWithNewHandle(opened, [&](HWAVEOUT h) { return m_devices[deviceId]->port->Open(h, *pcm); }))
+        = OpenWithNewHandle(opened, [&](HWAVEOUT h) { return m_devices[deviceId]->port->Open(h, pcm); }))
         return error;
-    m_open.emplace(opened, OpenWave { deviceId, callback, *pcm, 0, {}, GetCurrentTask() });
+    m_open.emplace(opened, OpenWave { deviceId, callback, pcm, 0, {}, GetCurrentTask() });
     if (DWORD volume = 0; m_devices[deviceId]->volume.Get(&volume) == MMSYSERR_NOERROR)
         m_devices[deviceId]->port->SetVolume(opened, volume);
     *handle = opened;

@@ -41,6 +41,9 @@ public:
 
     // The format a WAVEFORMAT describes, when the devices can play it.
     [[nodiscard]] static std::optional<PcmFormat> ReadFormat(const WAVEFORMAT* format);
+    // The checks of an open on one of `count` devices, output or input: resolves the mapper in
+    // `deviceId` and reads `format` into `pcm`.
+    [[nodiscard]] static MMRESULT CheckOpen(UINT& deviceId, size_t count, const WAVEFORMAT* format, PcmFormat& pcm);
 
 private:
     struct Device {

@@ -30,6 +30,18 @@ struct WaveOutDeviceSpec {
     MMRESULT openError = MMSYSERR_NOERROR;
 };
 
+// A wave input device; it delivers `samples` (raw bytes in the opened format) from each open, then silence.
+struct WaveInDeviceSpec {
+    std::string name;
+    WORD mid = 1;
+    WORD pid = 4;
+    VERSION driverVersion = 0x0100;
+    DWORD formats = 0x0FFF;
+    WORD channels = 2;
+    MMRESULT openError = MMSYSERR_NOERROR;
+    std::vector<uint8_t> samples;
+};
+
 struct WaveWrite {
     uint64_t ms = 0; // when it was written
     HWAVEOUT handle;
@@ -59,6 +71,9 @@ public:
     // Wave output
     void SetWaveDevices(std::vector<WaveOutDeviceSpec> devices);
     const std::vector<WaveWrite>& WaveWrites() const { return m_writes; }
+
+    // Wave input: a test desktop has none until a test sets them.
+    void SetWaveInDevices(std::vector<WaveInDeviceSpec> devices);
 
     // Called by the silent devices.
     void Record(const PortAccess& access) { m_ports.push_back(access); }

@@ -1,0 +1,20 @@
+#pragma once
+// One wave input device. The calls' bookkeeping (buffers, WIM_DATA, timing) is WaveInDevices'; a
+// port only hands over the bytes recorded since the handle was opened, in order.
+
+#include "mm/WaveOutPort.h"
+
+namespace platform::mm {
+
+class WaveInPort {
+public:
+    virtual ~WaveInPort() = default;
+
+    [[nodiscard]] virtual const WAVEINCAPS& Caps() const = 0;
+    [[nodiscard]] virtual MMRESULT Open(HWAVEIN handle, const PcmFormat& format) = 0;
+    virtual void Close(HWAVEIN handle) = 0;
+    // Fills `bytes` with the next recorded bytes.
+    virtual void Read(HWAVEIN handle, std::span<uint8_t> bytes) = 0;
+};
+
+} // namespace platform::mm
