@@ -27,7 +27,7 @@ int16_t PairNoteOff(RecordBuffer& buffer, uint8_t status, uint8_t note, uint8_t 
         Event* stored = buffer.pending[i].note;
         if (stored->data1 != note)
             continue;
-        stored->extra = NoteDuration(buffer.pending[i].start, buffer.current);
+        stored->extra = static_cast<uint16_t>(buffer.current - buffer.pending[i].start);
         if (KindOf(status) == 0x80)
             stored->data3 = velocity;
         buffer.pending[i] = buffer.pending[--buffer.pendingCount];
@@ -37,7 +37,7 @@ int16_t PairNoteOff(RecordBuffer& buffer, uint8_t status, uint8_t note, uint8_t 
     lone.data1 = note;
     lone.data2 = kLoneNoteVelocity;
     lone.data3 = velocity;
-    lone.extra = NoteDuration(buffer.start, buffer.current);
+    lone.extra = static_cast<uint16_t>(buffer.current - buffer.start);
     lone.status = static_cast<uint8_t>(0x90u | (status & 0x0Fu));
     lone.time = buffer.start;
     return EngInsertInOrder(&buffer.workCursor, &lone);
