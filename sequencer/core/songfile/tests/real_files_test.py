@@ -55,9 +55,8 @@ class Take:
         for slot, index in enumerate(self.pending):
             if self.notes[index][1] == note:
                 self.notes[index][4] = (self.current - self.notes[index][3]) & 0xFFFF
-                # The last entry takes the place of the one removed.
-                self.pending[slot] = self.pending[-1]
-                self.pending.pop()
+                # The table keeps the order the notes began in.
+                del self.pending[slot]
                 return
         self.notes.append([channel, note, 100, 0, self.current & 0xFFFF])
 
