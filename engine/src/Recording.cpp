@@ -33,7 +33,7 @@ int16_t PairNoteOff(RecordBuffer& buffer, uint8_t status, uint8_t note, uint8_t 
         Event* stored = entry->note;
         if (stored->data1 != note)
             continue;
-        stored->extra = static_cast<uint16_t>(buffer.current - entry->start);
+        stored->extra = NoteDuration(entry->start, buffer.current);
         if (KindOf(status) == 0x80)
             stored->data3 = velocity;
         std::copy(entry + 1, end, entry);
@@ -44,7 +44,7 @@ int16_t PairNoteOff(RecordBuffer& buffer, uint8_t status, uint8_t note, uint8_t 
     lone.data1 = note;
     lone.data2 = kLoneNoteVelocity;
     lone.data3 = velocity;
-    lone.extra = static_cast<uint16_t>(buffer.current - buffer.start);
+    lone.extra = NoteDuration(buffer.start, buffer.current);
     lone.status = static_cast<uint8_t>(0x90u | (status & 0x0Fu));
     lone.time = buffer.start;
     return EngInsertInOrder(&buffer.workCursor, &lone);
