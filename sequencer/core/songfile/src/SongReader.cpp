@@ -246,7 +246,7 @@ uint16_t SongReader::OnMeta(uint8_t type)
     const uint32_t length = GetVarLen();
     if (Unreadable())
         return READ_BAD_CHUNK;
-    const uint32_t start = m_count;
+    const uint32_t start = Consumed();
     uint16_t result = READ_OK;
     switch (type) {
     case kMetaText:
@@ -276,7 +276,7 @@ uint16_t SongReader::OnMeta(uint8_t type)
         break; // end of track, system exclusive and every other type are passed over
     }
     // A longer event than its type needs is read correctly: the rest of its length is passed over.
-    const uint32_t consumed = m_count - start;
+    const uint32_t consumed = Consumed() - start;
     if (consumed < length)
         SkipBytes(length - consumed);
     return Unreadable() ? READ_BAD_CHUNK : result;

@@ -43,7 +43,6 @@ protected:
     // The next byte, counted in the chunk; 0 past the end of the file, which ends the reading.
     [[nodiscard]] uint8_t GetByte()
     {
-        ++m_count;
         uint8_t byte = 0;
         if (!m_reader.ReadByte(byte))
             m_unreadable = true;
@@ -70,7 +69,9 @@ protected:
     uint16_t m_format = 0;
     uint16_t m_chunks = 0;
     uint16_t m_division = 0;
-    uint32_t m_count = 0; // bytes consumed in the current chunk
+    // Bytes consumed in the current chunk, as far as the file has them.
+    [[nodiscard]] uint32_t Consumed() const { return m_reader.Position() - m_chunkStart; }
+
     uint16_t m_runningStatus = 0;
     uint32_t m_clock = 0; // of the current event, in the song's clocks
     char m_text[kTextLimit + 1] = {};
@@ -84,5 +85,7 @@ private:
     // Marks the file unreadable; 0 stands for the number that could not be read.
     [[nodiscard]] uint32_t Malformed();
 
+    uint32_t m_chunkStart = 0; // the reader's position at the current chunk's data
+    uint64_t m_reciprocal = 0; // of the file's division, for rescaling
     bool m_unreadable = false;
 };
