@@ -58,10 +58,10 @@ uint32_t SmfReader::GetBE32()
     return static_cast<uint32_t>(high) << 16 | GetBE16();
 }
 
-uint32_t SmfReader::GetLongVarLen(uint8_t first)
+uint32_t SmfReader::GetLongVarLen(uint32_t high)
 {
-    uint64_t value = first & 0x7Fu;
-    for (int i = 1; i < kMaxVarLenBytes; ++i) {
+    uint64_t value = high;
+    for (int i = 2; i < kMaxVarLenBytes; ++i) {
         const uint8_t byte = GetByte();
         value = value << 7 | (byte & 0x7Fu);
         if ((byte & 0x80u) == 0)

@@ -54,9 +54,13 @@ protected:
     // unreadable and reads as 0.
     [[nodiscard]] uint32_t GetVarLen()
     {
-        // Most quantities are one byte. The end of the file reads as 0, which ends the quantity.
+        // Most quantities are one or two bytes. The end of the file reads as 0, which ends the quantity.
         const uint8_t first = GetByte();
-        return (first & 0x80u) == 0 ? first : GetLongVarLen(first);
+        if ((first & 0x80u) == 0)
+            return first;
+        const uint8_t second = GetByte();
+        const uint32_t value = (first & 0x7Fu) << 7 | (second & 0x7Fu);
+        return (second & 0x80u) == 0 ? value : GetLongVarLen(value);
     }
     void SkipBytes(uint32_t count);
     // Reads a text of the length into the text buffer, keeping at most kTextLimit characters.
@@ -80,8 +84,8 @@ protected:
     uint16_t m_songPpq;
 
 private:
-    // The rest of a quantity whose first byte says more follow.
-    [[nodiscard]] uint32_t GetLongVarLen(uint8_t first);
+    // The rest of a quantity whose first two bytes, giving the value so far, say more follow.
+    [[nodiscard]] uint32_t GetLongVarLen(uint32_t high);
     // Marks the file unreadable; 0 stands for the number that could not be read.
     [[nodiscard]] uint32_t Malformed();
 
