@@ -290,6 +290,20 @@ TEST_F(SongReaderTest, NotesArePairedByNoteNumberWhateverTheirChannel)
     EXPECT_EQ(TrackEvents(0), expected);
 }
 
+TEST_F(SongReaderTest, ANoteOffEndsTheNoteOfItsNumberThatBeganFirst)
+{
+    // The end of note 50 leaves the table with the later 60 before the earlier one; the first
+    // note-off of 60 still ends the earlier, and the later one lasts the longest a duration holds.
+    const Bytes track = TrackChunk({ 0x00, 0x90, 50, 100, 0x01, 0x90, 60, 90, 0x01, 0x90, 60, 80, //
+        0x01, 0x80, 50, 20, 0x07, 0x80, 60, 30, //
+        0x83, 0xFF, 0x77, 0x80, 60, 40, // at 65537
+        0x00, 0xFF, 0x2F, 0x00 });
+    ASSERT_EQ(LoadBytes(Concat({ HeaderChunk(1, 1, 192), track })), LOAD_OK);
+    const std::vector<StoredEvent> expected { { 0, 0x90, 50, 100, 20, 3 }, { 1, 0x90, 60, 90, 30, 9 },
+        { 2, 0x90, 60, 80, 40, 65535 } };
+    EXPECT_EQ(TrackEvents(0), expected);
+}
+
 TEST_F(SongReaderTest, NotesStillSoundingAtTheChunkEndLastToItsLastEvent)
 {
     const Bytes track = TrackChunk({ 0x00, 0x90, 60, 100, 0x40, 0xB0, 1, 5, 0x00, 0xFF, 0x2F, 0x00 });
