@@ -2,6 +2,7 @@
 
 #include "BrisantaIds.h"
 #include "CommandLine.h"
+#include "CommandLineStart.h"
 #include "FrontPanel.h"
 #include "PlayListFile.h"
 #include "RackApp.h"
@@ -101,15 +102,7 @@ void PlayerPanel::ApplyCommandLine()
         return;
     LoadListFile(*m_list, path);
     m_list->ClampCurrent();
-    int16_t track = 0;
-    if (line->Query(unit, CommandLineKind::Track, &track))
-        m_list->SetCurrent(track);
-    else
-        m_list->First();
-    uint16_t stayStopped = 0;
-    line->Query(unit, CommandLineKind::StayStopped, &stayStopped);
-    if (!stayStopped)
-        m_transport->Play();
+    StartFromCommandLine(line, unit, *m_list, *m_transport);
 }
 
 BOOL PlayerPanel::Close()
