@@ -8,7 +8,7 @@
 #include "DialogTestSupport.h"
 #include "DoorAnimator.h"
 #include "LedMeter.h"
-#include "PlayListBase.h"
+#include "FilePlayList.h"
 #include "SlaveEngine.h"
 #include "Transport.h"
 
@@ -154,6 +154,8 @@ TEST_F(WaveEngineTest, AWaitOnAnEngineThatNeverAnswersEndsAfterTheAnswerTimeAndT
     ASSERT_TRUE(RunUntil([this] { return IsWindowEnabled(m_frame) != FALSE; }, kEngineAnswerMs + 2000));
     EXPECT_GE(m_desktop.ElapsedMs() - asked, kEngineAnswerMs);
     EXPECT_EQ(m_rig->list->Current(), -1) << "the open failed, so no item is current";
+    // No editor: it would stop the silent engine first and wait on it again.
+    m_desktop.QueueMessageBoxAnswer(IDNO);
     PressButton(panel, IDC_PLAY, 4);
     ASSERT_FALSE(m_desktop.MessageBoxes().empty());
     EXPECT_EQ(m_desktop.MessageBoxes().back().text,

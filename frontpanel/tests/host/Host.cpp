@@ -7,7 +7,7 @@
 #include "FrontPanel.h"
 #include "FrontPanelMain.h"
 #include "MainPanel.h"
-#include "PlayListBase.h"
+#include "PlayListKinds.h"
 #include "RackApp.h"
 #include "SlaveEngine.h"
 #include "Transport.h"
@@ -141,7 +141,7 @@ private:
 
     static inline WaveUnit* s_unit = nullptr;
     SlaveEngine m_engine;
-    FilePlayList m_list;
+    DatPlayList m_list;
     Transport m_transport;
 };
 
