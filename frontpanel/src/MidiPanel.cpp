@@ -2,6 +2,7 @@
 
 #include "BrisantaIds.h"
 #include "FrontPanel.h"
+#include "PlayListKinds.h"
 
 #include "rack/ResourceCache.h"
 
@@ -35,7 +36,7 @@ constexpr int kTitleFontSize = 8;
 
 std::unique_ptr<FilePlayList> MakeMidiList(PlayerEngine* engine, HINSTANCE instance)
 {
-    return std::make_unique<FilePlayList>(engine, instance);
+    return std::make_unique<MidiPlayList>(engine, instance);
 }
 
 constexpr PlayerLook kMidiLook = { "MIDDLG", "MIDI", 4, kMidiEngine, &MakeMidiList, 931, true, kMidiPictures,
