@@ -2,7 +2,7 @@
 // reported, the end of an item stepping the list, Play's refusals, and the buttons.
 
 #include "FakeEngine.h"
-#include "PlayListBase.h"
+#include "PlayListKinds.h"
 #include "Transport.h"
 
 #include "BrisantaIds.h"
@@ -23,9 +23,9 @@ namespace {
 constexpr int kLitWord = 2;
 
 // A file list whose editor only counts its openings.
-class CountingList : public FilePlayList {
+class CountingList : public DatPlayList {
 public:
-    using FilePlayList::FilePlayList;
+    using DatPlayList::DatPlayList;
     LRESULT Edit() override { return ++edits; }
     int edits = 0;
 };
@@ -154,6 +154,24 @@ TEST_P(ItemEndTest, AtAnItemsEndTheListStepsOnOrTheTransportStops)
 INSTANTIATE_TEST_SUITE_P(Modes, ItemEndTest,
     ::testing::Values(EndCase { kModePlayList, 2, 0, RAKS_PLAYING, 1 }, EndCase { kModeSingle, 2, 0, RAKS_STOPPED, 0 },
         EndCase { kModePlayList, 2, 1, RAKS_STOPPED, 1 }, EndCase { kModeNormal | kModeLoop, 2, 1, RAKS_PLAYING, 0 }));
+
+TEST_F(TransportTest, AnEndReportedAgainWhileTheNextItemLoadsStepsOnlyOnce)
+{
+    Fill(3);
+    m_list.SetCurrent(0);
+    m_transport.Play();
+    ASSERT_EQ(m_transport.State(), RAKS_PLAYING);
+    const size_t loadsBefore = m_engine.loads.size();
+    int reports = 0;
+    m_engine.duringLoad = [&] {
+        if (reports++ < 2)
+            m_transport.SetState(RAKS_ENDED);
+    };
+    m_transport.SetState(RAKS_ENDED);
+    EXPECT_EQ(m_list.Current(), 1) << "one step, not one per report";
+    EXPECT_EQ(m_engine.loads.size(), loadsBefore + 2) << "the step's load and the play's";
+    EXPECT_EQ(m_transport.State(), RAKS_PLAYING);
+}
 
 TEST_F(TransportTest, PlayWithAnEmptyListAsksForOneAndYesOpensTheEditor)
 {
