@@ -232,6 +232,27 @@ TEST_F(FileListEditorTest, DoubleClickAddsAndDeleteRemovesTheSelectedItem)
     EXPECT_TRUE(m_list->Modified());
 }
 
+TEST_F(FileListEditorTest, AFileWhosePathDoesNotFitTheOpenFileRecordIsNotAddedAndTheUserIsTold)
+{
+    std::string dir = "C:\\MUSIC";
+    std::filesystem::path host = m_desktop.DriveC() / "MUSIC";
+    while (dir.size() < 120) {
+        dir += "\\DEEPDIR";
+        host /= "DEEPDIR";
+    }
+    std::filesystem::create_directories(host);
+    PutFile((dir + "\\LONG.WAV").c_str(), "RIFF");
+    ASSERT_GE(dir.size() + 9, 128u);
+    Settings::WriteString(kDatPlayer, kDirKey, dir.c_str());
+    TwoItems();
+    QueueFileDialogScript({ platform::testing::SelectListedFiles({ "LONG.WAV" }), Click(724), Click(IDOK) });
+    EXPECT_EQ(m_list->Edit(), 1);
+    EXPECT_EQ(Items(), (std::vector<std::string> { "C:\\MUSIC\\ALPHA.WAV", "C:\\MUSIC\\BRAVO.WAV" }));
+    ASSERT_EQ(m_desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_desktop.MessageBoxes()[0].text,
+        "LONG.WAV cannot be used: it was not found, or its full path is longer than 127 characters.");
+}
+
 struct RouteCase {
     int id;
     WORD code;
@@ -289,7 +310,9 @@ TEST_F(FileListEditorTest, SaveDialogWritesTheListAndClearsTheChanges)
 {
     TwoItems();
     m_list->SetModified(TRUE);
-    QueueFileDialogScript({ platform::testing::ChooseFile("NEW") });
+    QueueFileDialogScript(
+        { platform::testing::SaveScreenshotStep(platform::testing::ScreenshotPath("brisanta-listfile.png")),
+            platform::testing::ChooseFile("NEW") });
     EXPECT_TRUE(m_list->SaveDialog(m_panel));
     EXPECT_EQ(FileBytes("C:\\LISTS\\NEW.zsl"), "C:\\MUSIC\\ALPHA.WAV\r\nC:\\MUSIC\\BRAVO.WAV\r\n\r\n");
     EXPECT_FALSE(m_list->Modified());
