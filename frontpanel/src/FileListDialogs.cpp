@@ -229,7 +229,7 @@ BOOL FilePlayList::EditorCommand(HWND dialog, int id, WORD code)
     case lst1:
         if (code == LBN_DBLCLK) {
             m_modified = TRUE;
-            AddSelected(dialog);
+            AddSelected(GetDlgItem(dialog, lst1));
             return 1;
         }
         if (code == LBN_SELCHANGE) {
@@ -260,11 +260,11 @@ void FilePlayList::EditorButton(HWND dialog, int id)
     switch (id) {
     case kAdd:
         m_modified = TRUE;
-        AddSelected(dialog);
+        AddSelected(GetDlgItem(dialog, lst1));
         break;
     case kAddAll:
         m_modified = TRUE;
-        AddAll(dialog);
+        AddAll(GetDlgItem(dialog, lst1));
         break;
     case kDelete:
         m_modified = TRUE;
@@ -303,9 +303,10 @@ void FilePlayList::EditorEnd()
 
 void FilePlayList::Audition(HWND dialog)
 {
-    const auto selected = SelectedEntry(GetDlgItem(dialog, lst1));
+    const HWND files = GetDlgItem(dialog, lst1);
+    const int selected = SelectedEntry(files);
     char path[kItemTextSize];
-    if (selected < 0 || !FullPathOfListed(dialog, selected, path))
+    if (selected < 0 || !FullPathOfListed(files, selected, path))
         return;
     char name[kItemTextSize];
     DisplayName(name, sizeof name, path);
