@@ -22,12 +22,34 @@ bool Full(const EventBlock& block)
     return block.count >= block.capacity;
 }
 
+// A song being read or recorded appends all the time: on an end marker behind an event, in a block
+// with room for the time, the event takes the marker's slot and the marker moves on by one.
+bool AppendInPlace(EventCursor& cursor, const Event& event, uint32_t time)
+{
+    EventBlock& block = *cursor.block;
+    Event* slot = cursor.current;
+    if (!OnEndMarker(cursor) || slot == block.events || Full(block) || OutOfSpan(block, time)
+        || SlotTime(block, *slot) > time)
+        return false;
+    slot[1] = *slot;
+    *slot = event;
+    slot->offset = static_cast<uint16_t>(time - block.base);
+    slot[1].offset = slot->offset;
+    ++block.count;
+    cursor.current = slot + 1;
+    if (block.next)
+        StepForward(cursor);
+    return true;
+}
+
 } // namespace
 
 extern "C" int16_t EngInsertAt(EventCursor* cursor, const Event* event, uint32_t time)
 {
     if (!cursor->block || !cursor->current)
         return ENG_NO_EVENT;
+    if (AppendInPlace(*cursor, *event, time))
+        return 0;
     // A block that starts after the new time: go back onto the previous block's end marker, or make
     // room before the list's first event with an empty first block.
     if (cursor->block->base > time) {
@@ -68,10 +90,7 @@ extern "C" int16_t EngInsertAt(EventCursor* cursor, const Event* event, uint32_t
     EventBlock& block = *cursor->block;
     Event* slot = cursor->current;
     const bool appending = OnEndMarker(*cursor);
-    if (appending)
-        slot[1] = *slot; // only the end marker moves, and a song being read appends all the time
-    else
-        std::copy_backward(slot, block.events + block.count, block.events + block.count + 1);
+    std::copy_backward(slot, block.events + block.count, block.events + block.count + 1);
     ++block.count;
     *slot = *event;
     slot->offset = static_cast<uint16_t>(time - block.base);

@@ -6,6 +6,8 @@
 #include "EngineApi.h"
 #include "engine/RecordBuffer.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -19,25 +21,30 @@ uint8_t KindOf(uint8_t status)
     return static_cast<uint8_t>(status & 0xF0u);
 }
 
-// Ends the first pending note of the number, whatever its channel; a note-off whose note-on came
-// before the take becomes a whole note from the take's start. 0, or the store's code.
+// Ends the pending note of the number that began first, whatever its channel; a note-off whose
+// note-on came before the take becomes a whole note from the take's start. 0, or the store's code.
+// The table keeps the notes in the order they began: a note-off that passed over a later note of its
+// number to end one that began long before could leave that later one longer than a duration holds,
+// and a song saved with its notes ended in order would not come back as it was.
 int16_t PairNoteOff(RecordBuffer& buffer, uint8_t status, uint8_t note, uint8_t velocity)
 {
-    for (uint16_t i = 0; i < buffer.pendingCount; ++i) {
-        Event* stored = buffer.pending[i].note;
+    RecordBuffer::PendingNote* const end = buffer.pending + buffer.pendingCount;
+    for (RecordBuffer::PendingNote* entry = buffer.pending; entry != end; ++entry) {
+        Event* stored = entry->note;
         if (stored->data1 != note)
             continue;
-        stored->extra = static_cast<uint16_t>(buffer.current - buffer.pending[i].start);
+        stored->extra = NoteDuration(entry->start, buffer.current);
         if (KindOf(status) == 0x80)
             stored->data3 = velocity;
-        buffer.pending[i] = buffer.pending[--buffer.pendingCount];
+        std::copy(entry + 1, end, entry);
+        --buffer.pendingCount;
         return 0;
     }
     TimedEvent lone;
     lone.data1 = note;
     lone.data2 = kLoneNoteVelocity;
     lone.data3 = velocity;
-    lone.extra = static_cast<uint16_t>(buffer.current - buffer.start);
+    lone.extra = NoteDuration(buffer.start, buffer.current);
     lone.status = static_cast<uint8_t>(0x90u | (status & 0x0Fu));
     lone.time = buffer.start;
     return EngInsertInOrder(&buffer.workCursor, &lone);

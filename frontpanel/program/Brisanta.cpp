@@ -7,8 +7,10 @@
 #include "FrontMixerPanel.h"
 #include "FrontPanelMain.h"
 #include "MainPanel.h"
+#include "MidiPanel.h"
 #include "RackApp.h"
 #include "SlaveEngine.h"
+#include "WavePanel.h"
 
 #include "platform/Tasks.h"
 
@@ -25,6 +27,10 @@ std::unique_ptr<RackUnit> BrisantaUnit(int number, HINSTANCE instance)
         return std::make_unique<FrontMixerPanel>(instance);
     case 2:
         return std::make_unique<CdPanel>(instance);
+    case 3:
+        return std::make_unique<WavePanel>(instance);
+    case 4:
+        return std::make_unique<MidiPanel>(instance);
     default:
         return nullptr;
     }
@@ -45,6 +51,8 @@ QOR_EXPORTS({ 1, "RACKFRAMEWNDPROC", reinterpret_cast<const void*>(&RackFrameWnd
     { 5, "NAMETRACKDLGPROC", reinterpret_cast<const void*>(&NameTrackDlgProc) },
     { 6, "NAMECDDLGPROC", reinterpret_cast<const void*>(&NameCdDlgProc) },
     { 7, "SLAVEWINDOWPROC", reinterpret_cast<const void*>(&SlaveWindowProc) },
+    { 8, "WAVEPANELDLGPROC", reinterpret_cast<const void*>(&WavePanelDlgProc) },
+    { 9, "MIDIPANELDLGPROC", reinterpret_cast<const void*>(&MidiPanelDlgProc) },
     { 10, "MAINPANELDLGPROC", reinterpret_cast<const void*>(&MainPanelDlgProc) },
     { 11, "DOORTIMERPROC", reinterpret_cast<const void*>(&DoorTimerProc) },
     { 12, "ANIMWNDPROC", reinterpret_cast<const void*>(&AnimWndProc) },

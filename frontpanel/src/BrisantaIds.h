@@ -24,6 +24,7 @@
 #define IDC_LAMP_LOOP 619
 #define IDC_LAMP_SINGLE 620
 #define IDC_MIDI_CHANNELS 621
+#define IDC_SONG_TITLE 786
 #define IDC_STOP 700
 #define IDC_PLAY 701
 #define IDC_PAUSE 702

@@ -267,10 +267,12 @@ void Transport::SetState(uint8_t state)
         break;
     case RAKS_ENDED:
         if (previous == RAKS_PLAYING) {
+            // The step waits on the engine, which may report the end again meanwhile: that report
+            // finds the end already taken and does not step a second time.
+            m_state = state;
             if (!(m_list->GetMode() & kModeSingle) && m_list->NextItem(FALSE) == 0
                 && (!m_engine->StartsLocked() || m_played)) {
                 // The play sets the state it reaches.
-                m_state = state;
                 Play();
                 return;
             }

@@ -6,6 +6,7 @@
 
 #include "protocol/SlaveProtocol.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ public:
     int Load(LPCSTR path) override
     {
         loads.push_back(path);
+        if (duringLoad)
+            duringLoad();
         auto found = loadAnswers.find(path);
         return found == loadAnswers.end() ? 1 : found->second;
     }
@@ -68,6 +71,8 @@ public:
     std::vector<WORD> winds;
     std::vector<std::string> loads;
     std::map<std::string, int> loadAnswers;
+    // Runs inside each load, as the engine's reports do while a load waits for its answer.
+    std::function<void()> duringLoad;
 };
 
 } // namespace frontpanel::testing

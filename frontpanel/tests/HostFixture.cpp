@@ -85,7 +85,7 @@ void HostTest::PressButton(HWND panel, int id, WORD code)
     m_desktop.RunUntilIdle();
 }
 
-std::string HostTest::MakeWave(const std::string& name, int seconds, int amplitude)
+std::string HostTest::MakeWave(const std::string& name, double seconds, int amplitude)
 {
     fonotek::WaveClip clip;
     clip.format.wf.wFormatTag = WAVE_FORMAT_PCM;
@@ -94,7 +94,7 @@ std::string HostTest::MakeWave(const std::string& name, int seconds, int amplitu
     clip.format.wBitsPerSample = 16;
     clip.format.wf.nBlockAlign = 4;
     clip.format.wf.nAvgBytesPerSec = 32000;
-    const int frames = 8000 * seconds;
+    const auto frames = static_cast<int>(8000 * seconds);
     for (int i = 0; i < frames; ++i) {
         const auto sample = static_cast<int16_t>(amplitude * std::sin(i * 2 * 3.14159265 * 440 / 8000));
         for (int channel = 0; channel < 2; ++channel) {
@@ -106,6 +106,45 @@ std::string HostTest::MakeWave(const std::string& name, int seconds, int amplitu
     const std::vector<uint8_t> bytes = fonotek::WaveFileBytes(clip);
     std::ofstream out(m_desktop.DriveC() / name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return "C:\\" + name;
+}
+
+std::string HostTest::MakeSong(const std::string& name, int key, int bars, int channel)
+{
+    constexpr int kQuarter = 96;
+    std::vector<uint8_t> track;
+    const auto status = [channel](int kind) { return static_cast<uint8_t>(kind | (channel & 0x0F)); };
+    for (int bar = 0; bar < bars; ++bar) {
+        // Delta 0 (a bar's rest before all but the first), note on, a quarter, note off.
+        if (bar == 0) {
+            track.push_back(0);
+        } else {
+            const int rest = 3 * kQuarter; // 288 as a variable-length number
+            track.push_back(static_cast<uint8_t>(0x80 | (rest >> 7)));
+            track.push_back(static_cast<uint8_t>(rest & 0x7F));
+        }
+        track.insert(track.end(), { status(0x90), static_cast<uint8_t>(key), 100 });
+        track.push_back(kQuarter);
+        track.insert(track.end(), { status(0x80), static_cast<uint8_t>(key), 0 });
+    }
+    const int rest = 3 * kQuarter;
+    track.insert(track.end(), { static_cast<uint8_t>(0x80 | (rest >> 7)), static_cast<uint8_t>(rest & 0x7F), 0xFF, 0x2F, 0 });
+    std::vector<uint8_t> bytes = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, kQuarter, 'M', 'T', 'r', 'k' };
+    const auto length = static_cast<uint32_t>(track.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<uint8_t>(length >> shift));
+    bytes.insert(bytes.end(), track.begin(), track.end());
+    std::ofstream out(m_desktop.DriveC() / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return "C:\\" + name;
+}
+
+std::string HostTest::MakeList(const std::string& name, const std::vector<std::string>& paths)
+{
+    std::ofstream out(m_desktop.DriveC() / name, std::ios::binary);
+    for (const std::string& path : paths)
+        out << path << "\r\n";
+    out << "\r\n";
     return "C:\\" + name;
 }
 

@@ -30,7 +30,12 @@ protected:
     void Command(UINT id);
     void PressButton(HWND panel, int id, WORD code);
     // Writes a wave file of `seconds` of a stereo tone to C:\ and answers its DOS path.
-    std::string MakeWave(const std::string& name, int seconds, int amplitude = 20000);
+    std::string MakeWave(const std::string& name, double seconds, int amplitude = 20000);
+    // Writes a MIDI file to C:\ of `bars` bars of 4/4 at 120 beats per minute, one quarter note
+    // `key` on channel `channel` at the start of each bar, and answers its DOS path.
+    std::string MakeSong(const std::string& name, int key, int bars, int channel = 0);
+    // Writes a play-list file of the paths to C:\ and answers its DOS path.
+    std::string MakeList(const std::string& name, const std::vector<std::string>& paths);
     void WriteSetting(const char* section, const char* key, const char* value, const char* file);
     std::string ReadSetting(const char* section, const char* key, const char* file) const;
     bool RunUntil(const std::function<bool()>& condition, uint64_t forMs = 5000);

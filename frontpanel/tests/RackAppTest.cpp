@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, UnitOrderTest,
 TEST_F(HostTest, CommandLineOrderComesBeforeTheStoredOne)
 {
     WriteSetting("Main Settings", "Component Order", "1,2,3,4", "BRISANTA.INI");
-    ASSERT_TRUE(Start("/C:MID /c:d /l:waves"));
+    ASSERT_TRUE(Start("/C:MID /c:d /s"));
     EXPECT_EQ(OpenUnitsTopDown(), (std::vector<int> { 0, 4, 3 }));
     EXPECT_TRUE(m_desktop.MessageBoxes().empty());
     Close();

@@ -155,6 +155,24 @@ INSTANTIATE_TEST_SUITE_P(Modes, ItemEndTest,
     ::testing::Values(EndCase { kModePlayList, 2, 0, RAKS_PLAYING, 1 }, EndCase { kModeSingle, 2, 0, RAKS_STOPPED, 0 },
         EndCase { kModePlayList, 2, 1, RAKS_STOPPED, 1 }, EndCase { kModeNormal | kModeLoop, 2, 1, RAKS_PLAYING, 0 }));
 
+TEST_F(TransportTest, AnEndReportedAgainWhileTheNextItemLoadsStepsOnlyOnce)
+{
+    Fill(3);
+    m_list.SetCurrent(0);
+    m_transport.Play();
+    ASSERT_EQ(m_transport.State(), RAKS_PLAYING);
+    const size_t loadsBefore = m_engine.loads.size();
+    int reports = 0;
+    m_engine.duringLoad = [&] {
+        if (reports++ < 2)
+            m_transport.SetState(RAKS_ENDED);
+    };
+    m_transport.SetState(RAKS_ENDED);
+    EXPECT_EQ(m_list.Current(), 1) << "one step, not one per report";
+    EXPECT_EQ(m_engine.loads.size(), loadsBefore + 2) << "the step's load and the play's";
+    EXPECT_EQ(m_transport.State(), RAKS_PLAYING);
+}
+
 TEST_F(TransportTest, PlayWithAnEmptyListAsksForOneAndYesOpensTheEditor)
 {
     m_desktop.QueueMessageBoxAnswer(IDNO);

@@ -7,8 +7,9 @@
 #include "BrisantaIds.h"
 #include "DialogTestSupport.h"
 #include "DoorAnimator.h"
-#include "LedMeter.h"
 #include "FilePlayList.h"
+#include "LedMeter.h"
+#include "PlayerPanel.h"
 #include "SlaveEngine.h"
 #include "Transport.h"
 
@@ -35,10 +36,10 @@ protected:
         PostMessage(UnitPanel(3), UM_HOST_FIRST, 0, 0);
         m_desktop.RunUntilIdle();
     }
-    uint8_t State() const { return m_rig->transport->State(); }
+    uint8_t State() const { return m_rig->wave->TransportPart().State(); }
     int LitSegments(int bar) const
     {
-        const MeterBar& b = m_rig->engine->Meter()->Bar(bar);
+        const MeterBar& b = m_rig->wave->Engine().Meter()->Bar(bar);
         int lit = 0;
         for (int n = 1; n <= b.SegmentCount(); ++n)
             lit += b.IsLit(n);
@@ -59,12 +60,12 @@ TEST_F(WaveEngineTest, PlaysTheListWithTheDoorRunningAndTheMeterLitThenStopsAtIt
     HWND panel = UnitPanel(3);
     ASSERT_TRUE(panel);
     m_desktop.Advance(2600); // the splash closes
-    EXPECT_EQ(m_rig->engine->ReplyMode(), RAKM_ASYNC2);
+    EXPECT_EQ(m_rig->wave->Engine().ReplyMode(), RAKM_ASYNC2);
     AddItem(song);
     ToFirst();
     PressButton(panel, IDC_PLAY, 4);
     ASSERT_TRUE(RunUntil([this] { return State() == RAKS_PLAYING; }));
-    EXPECT_EQ(m_rig->list->Current(), 0);
+    EXPECT_EQ(m_rig->wave->List().Current(), 0);
     EXPECT_EQ(m_rig->doors->State(kWaveDoor), DoorState::kRunning);
     EXPECT_STREQ(m_rig->doors->Caption(), "SONG.WAV");
     m_desktop.Advance(300);
@@ -94,7 +95,7 @@ TEST_F(WaveEngineTest, AtTheEndOfAnItemTheListPlaysTheNext)
     AddItem(second);
     ToFirst();
     PressButton(panel, IDC_PLAY, 4);
-    ASSERT_TRUE(RunUntil([this] { return m_rig->list->Current() == 1 && State() == RAKS_PLAYING; }));
+    ASSERT_TRUE(RunUntil([this] { return m_rig->wave->List().Current() == 1 && State() == RAKS_PLAYING; }));
     EXPECT_STREQ(m_rig->doors->Caption(), "TWO.WAV");
     ASSERT_TRUE(RunUntil([this] { return State() == RAKS_STOPPED; }));
     Close();
@@ -114,7 +115,7 @@ TEST_P(WaveEngineModeTest, TheEngineProgramsReplyModeIsLearnedAndItPlays)
     const std::string song = MakeWave("SONG.WAV", 1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(UnitPanel(3));
-    EXPECT_EQ(m_rig->engine->ReplyMode(), GetParam().mode);
+    EXPECT_EQ(m_rig->wave->Engine().ReplyMode(), GetParam().mode);
     if (GetParam().mode != RAKM_SYNC) {
         AddItem(song);
         ToFirst();
@@ -153,7 +154,7 @@ TEST_F(WaveEngineTest, AWaitOnAnEngineThatNeverAnswersEndsAfterTheAnswerTimeAndT
     EXPECT_FALSE(IsWindowEnabled(m_frame)) << "the open waits with the frame disabled";
     ASSERT_TRUE(RunUntil([this] { return IsWindowEnabled(m_frame) != FALSE; }, kEngineAnswerMs + 2000));
     EXPECT_GE(m_desktop.ElapsedMs() - asked, kEngineAnswerMs);
-    EXPECT_EQ(m_rig->list->Current(), -1) << "the open failed, so no item is current";
+    EXPECT_EQ(m_rig->wave->List().Current(), -1) << "the open failed, so no item is current";
     // No editor: it would stop the silent engine first and wait on it again.
     m_desktop.QueueMessageBoxAnswer(IDNO);
     PressButton(panel, IDC_PLAY, 4);
@@ -183,7 +184,7 @@ TEST_F(EngineDeathTest, KillingTheEnginesTaskMidPlayShowsTheStopAndTheNextPlaySt
     PressButton(panel, IDC_PLAY, 4);
     ASSERT_TRUE(RunUntil([this] { return State() == RAKS_PLAYING; }));
     m_desktop.Advance(1000);
-    HWND engine = m_rig->engine->SlaveWindow();
+    HWND engine = m_rig->wave->Engine().SlaveWindow();
     ASSERT_TRUE(IsWindow(engine));
     const HTASK engineTask = GetWindowTask(engine);
 
@@ -192,14 +193,14 @@ TEST_F(EngineDeathTest, KillingTheEnginesTaskMidPlayShowsTheStopAndTheNextPlaySt
     EXPECT_FALSE(IsWindow(engine));
     ASSERT_TRUE(RunUntil([this] { return State() == RAKS_STOPPED; }, 1000)) << "the panel shows the stop";
     EXPECT_EQ(m_rig->doors->State(kWaveDoor), DoorState::kShown);
-    EXPECT_EQ(m_rig->engine->Meter()->Bar(0).Level(), 0);
+    EXPECT_EQ(m_rig->wave->Engine().Meter()->Bar(0).Level(), 0);
     EXPECT_TRUE(IsWindowEnabled(m_frame));
     Command(970);
     EXPECT_TRUE(UnitPanel(1)) << "the panel stays responsive";
 
     PressButton(panel, IDC_PLAY, 4);
     ASSERT_TRUE(RunUntil([this] { return State() == RAKS_PLAYING; }));
-    HWND second = m_rig->engine->SlaveWindow();
+    HWND second = m_rig->wave->Engine().SlaveWindow();
     EXPECT_TRUE(IsWindow(second));
     EXPECT_NE(GetWindowTask(second), engineTask) << "a new engine program plays";
     Close();

@@ -138,8 +138,7 @@ TEST(WaveInTest, AWindowIsPostedTheNoticesWithTheBuffer)
         return std::nullopt;
     });
     PCMWAVEFORMAT format = Mono8k(8);
-    ASSERT_EQ(waveInOpen(&recorder.handle, 0, &format.wf, window.Handle().value, 0, CALLBACK_WINDOW),
-        MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInOpen(&recorder.handle, 0, &format.wf, window.Handle().value, 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
     recorder.Add(recorder.secondHeader, recorder.second);
     ASSERT_EQ(waveInStart(recorder.handle), MMSYSERR_NOERROR);
     desktop.Advance(60);
@@ -188,6 +187,28 @@ TEST(WaveInTest, StopReturnsThePartlyFilledBufferAndResetReturnsTheRest)
             Notice { WIM_DATA, recorder.Of(recorder.secondHeader), 525 }));
     EXPECT_EQ(waveInUnprepareHeader(recorder.handle, &recorder.firstHeader, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
     EXPECT_EQ(waveInClose(recorder.handle), MMSYSERR_NOERROR);
+}
+
+TEST(WaveInTest, TheDeviceIsToldOfEachCallInOrderWithItsTime)
+{
+    TestDesktop desktop;
+    Recorder recorder(desktop);
+    ASSERT_EQ(recorder.Open(), MMSYSERR_NOERROR);
+    recorder.Add(recorder.firstHeader, recorder.first);
+    desktop.Advance(10);
+    ASSERT_EQ(waveInStart(recorder.handle), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInStart(recorder.handle), MMSYSERR_NOERROR);
+    desktop.Advance(20);
+    ASSERT_EQ(waveInStop(recorder.handle), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInStop(recorder.handle), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInReset(recorder.handle), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInClose(recorder.handle), MMSYSERR_NOERROR);
+    const HWAVEIN h = recorder.handle;
+    EXPECT_THAT(desktop.Sound().WaveInEvents(),
+        ElementsAre(WaveInEvent { 0, h, WaveInCall::Open }, WaveInEvent { 10, h, WaveInCall::Start },
+            WaveInEvent { 30, h, WaveInCall::Stop }, WaveInEvent { 30, h, WaveInCall::Reset },
+            WaveInEvent { 30, h, WaveInCall::Close }))
+        << "a second start or stop changes nothing";
 }
 
 TEST(WaveInTest, BadHandlesHeadersAndFormatsAreRefused)

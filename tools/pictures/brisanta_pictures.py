@@ -173,9 +173,10 @@ def midi_frame(index):
 
 
 def midi_door():
-    c = Canvas(160, 58, CASE)
-    c.bevel(0, 0, 159, 57, STEEL, BLACK)
-    c.fill(26, 26, 134, 54, SMOKE)
+    # Ends above the GM logo at y 61 of the panel (the door stands at y 7).
+    c = Canvas(160, 52, CASE)
+    c.bevel(0, 0, 159, 51, STEEL, BLACK)
+    c.fill(26, 26, 134, 50, SMOKE)
     small_text(c, 56, 12, "MIDI", AMBER, 2)
     paste(c, midi_frame(1), 30, 30)
     return c
@@ -202,34 +203,91 @@ def cd_door():
     return c
 
 
+# The LED labels and lamps of the player panels (wave, MIDI and CD) and the MIDI panel's GM logo.
+# "LED BMP" controls take monochrome pictures and light their ink (0) green, dim or bright.
+SMALL.update({
+    "B": ("## ", "# #", "## ", "# #", "## "),
+    "G": ("###", "#  ", "# #", "# #", "###"),
+    "-": ("   ", "   ", "###", "   ", "   "),
+    "+": ("   ", " # ", "###", " # ", "   "),
+    "0": ("###", "# #", "# #", "# #", "###"),
+    "1": (" # ", "## ", " # ", " # ", "###"),
+    "2": ("###", "  #", "###", "#  ", "###"),
+    "3": ("###", "  #", " ##", "  #", "###"),
+    "4": ("# #", "# #", "###", "  #", "  #"),
+    "5": ("###", "#  ", "###", "  #", "###"),
+    "6": ("###", "#  ", "###", "# #", "###"),
+    "7": ("###", "  #", "  #", "  #", "  #"),
+    "8": ("###", "# #", "###", "# #", "###"),
+    "9": ("###", "# #", "###", "  #", "###"),
+})
+INK = 0
+PAPER = 1
+
+
 def led_label(text):
-    c = Canvas(24, 7, BLACK)
-    small_text(c, 2, 1, text, GREEN)
+    c = Canvas(24, 7, PAPER)
+    small_text(c, 2, 1, text, INK)
+    return c
+
+
+def scale_label(text):
+    c = Canvas(16, 7, PAPER)
+    small_text(c, 8 - small_width(text) // 2, 1, text, INK)
+    return c
+
+
+def channel_labels():
+    # One number under each of the sixteen bars of the MIDI meter, 10 pixels apart.
+    c = Canvas(160, 7, PAPER)
+    for channel in range(1, 17):
+        text = str(channel)
+        small_text(c, (channel - 1) * 10 + 5 - small_width(text) // 2, 1, text, INK)
     return c
 
 
 def play_lamp():
-    c = Canvas(16, 8, BLACK)
-    triangle(c, 5, 0, 7, 8, GREEN)
+    c = Canvas(16, 8, PAPER)
+    triangle(c, 5, 0, 7, 8, INK)
     return c
 
 
 def pause_lamp():
-    c = Canvas(16, 8, BLACK)
-    c.fill(4, 0, 7, 8, GREEN)
-    c.fill(9, 0, 12, 8, GREEN)
+    c = Canvas(16, 8, PAPER)
+    c.fill(4, 0, 7, 8, INK)
+    c.fill(9, 0, 12, 8, INK)
     return c
 
 
 def colon():
-    c = Canvas(4, 14, BLACK)
-    c.fill(1, 3, 3, 5, GREEN)
-    c.fill(1, 9, 3, 11, GREEN)
+    c = Canvas(4, 14, PAPER)
+    c.fill(1, 3, 3, 5, INK)
+    c.fill(1, 9, 3, 11, INK)
     return c
 
 
+def gm_logo():
+    c = Canvas(40, 24, BLACK)
+    c.bevel(0, 0, 39, 23, STEEL, DARK)
+    small_text(c, 20 - small_width("GM", 2) // 2, 3, "GM", WHITE, 2)
+    small_text(c, 20 - small_width("MIDI") // 2, 15, "MIDI", AMBER)
+    return c
+
+
+def player_pictures():
+    pics = [Picture("GMLOGO.bmp", gm_logo(), "colour")]
+    mono = [("TRACK", led_label("TRACK")), ("SONG", led_label("SONG")), ("MIN", led_label("MIN")),
+            ("SEC", led_label("SEC")), ("LEDPLAY", play_lamp()), ("LEDPAUSE", pause_lamp()), ("COLON", colon()),
+            ("CHAN", channel_labels()), ("LEFT", scale_label("L")), ("RIGHT", scale_label("R")),
+            ("DB", scale_label("DB")), ("NEGTEN", scale_label("-10")), ("NEGFIVE", scale_label("-5")),
+            ("ZERO", scale_label("0")), ("THREE", scale_label("+3")), ("TEN", scale_label("+10"))]
+    for name, canvas in mono:
+        pics.append(Picture(f"{name}.bmp", canvas, "mono"))
+    return pics
+
+
 def pictures():
-    pics = rack_pictures.pictures()
+    pics = rack_pictures.pictures() + player_pictures()
     pics += [
         Picture("FOOT.bmp", foot(), "colour"),
         Picture("LOGO.bmp", logo(), "colour"),
@@ -238,12 +296,6 @@ def pictures():
         Picture("BCD.bmp", unit_button("CD"), "colour"),
         Picture("BDAT.bmp", unit_button("DAT"), "colour"),
         Picture("BMIDI.bmp", unit_button("MIDI"), "colour"),
-        Picture("TRACK.bmp", led_label("TRACK"), "colour"),
-        Picture("MIN.bmp", led_label("MIN"), "colour"),
-        Picture("SEC.bmp", led_label("SEC"), "colour"),
-        Picture("LEDPLAY.bmp", play_lamp(), "colour"),
-        Picture("LEDPAUSE.bmp", pause_lamp(), "colour"),
-        Picture("COLON.bmp", colon(), "colour"),
         Picture("DATDOOR.bmp", dat_door(), "colour"),
         Picture("MIDDOOR.bmp", midi_door(), "colour"),
         Picture("CDDOOR.bmp", cd_door(), "colour"),

@@ -53,6 +53,15 @@ inline Event ToEvent(const TimedEvent& timed)
     return Event { timed.data1, timed.data2, timed.data3, timed.extra, timed.status, 0 };
 }
 
+// A note's duration from its start clock to its end clock. A note that outlasts what the field
+// holds keeps the longest duration it can, instead of wrapping round into a short or an open one.
+inline uint16_t NoteDuration(uint32_t start, uint32_t end)
+{
+    constexpr uint32_t kLongest = 0xFFFF;
+    const uint32_t clocks = end - start;
+    return static_cast<uint16_t>(clocks < kLongest ? clocks : kLongest);
+}
+
 inline TimedEvent ToTimedEvent(const Event& event, uint32_t time)
 {
     return TimedEvent { event.data1, event.data2, event.data3, event.extra, event.status, time };

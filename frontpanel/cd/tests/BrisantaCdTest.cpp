@@ -40,9 +40,9 @@ protected:
     }
     int Led(int id) const { return static_cast<int16_t>(GetWindowWord(GetDlgItem(m_panel, id), 0)); }
     // Starts BRISANTA; the CD unit opens with the rack and its first poll finds the disc.
-    void Start()
+    void Start(const std::string& commandLine = "")
     {
-        ASSERT_GE(WinExec("BRISANTA", SW_SHOWNORMAL), 32u);
+        ASSERT_GE(WinExec(("BRISANTA " + commandLine).c_str(), SW_SHOWNORMAL), 32u);
         m_desktop.RunUntilIdle();
         m_frame = FindFrame();
         ASSERT_TRUE(m_frame);
@@ -179,3 +179,28 @@ TEST_F(BrisantaCdTest, ThePlayListEditorStoresAListAndNamesTracks)
     EXPECT_EQ(Led(602), 3) << "the stored list plays: its first item is track 3";
     Quit();
 }
+
+struct CdLineCase {
+    const char* line;
+    int track; // shown on the track LED
+    bool plays;
+    int lamp; // the play mode's lamp
+};
+
+class BrisantaCdLineTest : public BrisantaCdTest, public ::testing::WithParamInterface<CdLineCase> { };
+
+TEST_P(BrisantaCdLineTest, TheCommandLineChoosesTheTrackAndWhetherToPlay)
+{
+    Start(GetParam().line);
+    EXPECT_EQ(Led(602), GetParam().track);
+    EXPECT_EQ(CdDriveState(0).audio == CdAudio::Playing, GetParam().plays);
+    for (int lamp = IDC_LAMP_PLAYLIST; lamp <= IDC_LAMP_SINGLE; ++lamp)
+        EXPECT_EQ(GetWindowWord(GetDlgItem(m_panel, lamp), 2) != 0, lamp == GetParam().lamp) << "lamp " << lamp;
+    Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BrisantaCdLineTest,
+    // The CD list starts in plain order (the single lamp); /m:si keeps it so on a CD entry.
+    ::testing::Values(CdLineCase { "/c:cd", 1, true, IDC_LAMP_SINGLE }, CdLineCase { "/c:cd /t:3", 3, true, IDC_LAMP_SINGLE },
+        CdLineCase { "/c:cd /s", 1, false, IDC_LAMP_SINGLE }, CdLineCase { "/c:cd /t:2 /m:l", 2, true, IDC_LAMP_LOOP },
+        CdLineCase { "/c:cd /m:si /s", 1, false, IDC_LAMP_SINGLE }));

@@ -1,6 +1,8 @@
 #include "CdPanel.h"
 
 #include "BrisantaIds.h"
+#include "CommandLine.h"
+#include "CommandLineStart.h"
 #include "FrontPanel.h"
 
 #include "controls/Fadro.h"
@@ -76,7 +78,11 @@ BOOL CdPanel::Open(HWND frame, int top)
         Close();
         return 0;
     }
-    m_list->First();
+    const CommandLine* line = FrontPanel().commandLine;
+    uint16_t mode = kModePlayList;
+    if (line && line->Query(kUnitCd, CommandLineKind::PlayMode, &mode) && mode != kModePlayList)
+        m_list->SetMode(mode);
+    StartFromCommandLine(line, kUnitCd, *m_list, *m_transport);
     return 1;
 }
 

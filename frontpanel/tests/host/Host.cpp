@@ -1,5 +1,6 @@
-// FPHOST: the front panel with stand-in units for tests: plain units of two sizes and a wave
-// player built from the engine, play list and transport, each able to refuse closing on request.
+// FPHOST: the front panel for tests: plain units of two sizes beside the real wave player and,
+// when FPHOST.INI [Host] "MIDI Player" is 1, the real MIDI player; each unit can refuse closing on
+// request.
 
 #include "HostRig.h"
 
@@ -7,12 +8,12 @@
 #include "FrontPanel.h"
 #include "FrontPanelMain.h"
 #include "MainPanel.h"
-#include "PlayListKinds.h"
+#include "MidiPanel.h"
 #include "RackApp.h"
-#include "SlaveEngine.h"
-#include "Transport.h"
+#include "WavePanel.h"
 
 #include "platform/Painting.h"
+#include "platform/Profile.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
 
@@ -73,76 +74,33 @@ private:
     WORD m_index;
 };
 
-class WaveUnit : public RackUnit {
+// The real player units, refusing to close on request and taking items from the tests.
+template <class Panel>
+class HostPlayer : public Panel {
 public:
-    explicit WaveUnit(HINSTANCE instance)
-        : RackUnit(instance)
-        , m_engine(kWaveEngine)
-        , m_list(&m_engine, instance)
-        , m_transport(TRUE, &m_engine, &m_list, RAKS_STOPPED, TRUE)
+    explicit HostPlayer(HINSTANCE instance)
+        : Panel(instance)
     {
-        m_templateName = "PLAYER";
-        s_unit = this;
-        g_rig.engine = &m_engine;
-        g_rig.list = &m_list;
-        g_rig.transport = &m_transport;
     }
-
-    BOOL Open(HWND frame, int top) override
+    BOOL Close() override { return g_rig.refuseClose[this->Index()] ? 0 : Panel::Close(); }
+    BOOL DlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override
     {
-        if (!RackUnit::Open(frame, top))
-            return 0;
-        if (!m_engine.Start(Panel())) {
-            RackUnit::Close();
-            return 0;
-        }
-        return 1;
-    }
-    BOOL Close() override
-    {
-        if (g_rig.refuseClose[3] || !m_engine.Shutdown())
-            return 0;
-        return RackUnit::Close();
-    }
-    LPCSTR Name() override { return "Wav"; }
-    WORD Index() override { return 3; }
-    DLGPROC DialogProcAddress() override { return &Proc; }
-
-private:
-    static BOOL Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-    {
-        WaveUnit* unit = s_unit;
-        unit->m_transport.DlgProc(hwnd, msg, wParam, lParam);
-        unit->m_list.DlgProc(hwnd, msg, wParam, lParam);
         switch (msg) {
-        case UM_SHOWCAPTION:
-            if (DoorAnimator* doors = FrontPanel().doors)
-                doors->SetCaption(reinterpret_cast<LPCSTR>(lParam));
-            return 1;
         case UM_HOST_ADDITEM: {
             const auto* path = reinterpret_cast<LPCSTR>(lParam);
-            unit->m_list.InsertItem(path, path, path);
+            this->List().InsertItem(path, path, path);
             return 1;
         }
         case UM_HOST_FIRST:
-            unit->m_list.First();
+            this->List().First();
             return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(hwnd, &paint);
-            unit->PaintBorder(hwnd, dc);
-            EndPaint(hwnd, &paint);
-            return 0;
-        }
+        case UM_HOST_SETMODE:
+            this->List().SetMode(static_cast<uint16_t>(wParam));
+            return 1;
         default:
-            return unit->BaseDlgProc(hwnd, msg, wParam, lParam);
+            return Panel::DlgProc(hwnd, msg, wParam, lParam);
         }
     }
-
-    static inline WaveUnit* s_unit = nullptr;
-    SlaveEngine m_engine;
-    DatPlayList m_list;
-    Transport m_transport;
 };
 
 std::unique_ptr<RackUnit> HostUnit(int number, HINSTANCE instance)
@@ -154,10 +112,17 @@ std::unique_ptr<RackUnit> HostUnit(int number, HINSTANCE instance)
         return std::make_unique<PlainUnit>(instance, "UNITA", "Mixer", 1);
     case 2:
         return std::make_unique<PlainUnit>(instance, "UNITB", "CD", 2);
-    case 3:
-        return std::make_unique<WaveUnit>(instance);
+    case 3: {
+        auto wave = std::make_unique<HostPlayer<WavePanel>>(instance);
+        g_rig.wave = wave.get();
+        return wave;
+    }
     default:
-        return std::make_unique<PlainUnit>(instance, "UNITB", "MIDI", 4);
+        if (!GetPrivateProfileInt("Host", "MIDI Player", 0, "FPHOST.INI"))
+            return std::make_unique<PlainUnit>(instance, "UNITB", "MIDI", 4);
+        auto midi = std::make_unique<HostPlayer<MidiPanel>>(instance);
+        g_rig.midi = midi.get();
+        return midi;
     }
 }
 

@@ -3,7 +3,6 @@
 #include "mm/DesktopEpoch.h"
 
 #include <SDL.h>
-#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +18,6 @@ namespace {
     // times are set anew.
     constexpr double kResyncMs = 15.0;
 
-    // The sound library's own complaints while SDL looks for a device; the outcome is said once here.
-    void QuietAlsa(const char*, int, const char*, int, const char*, ...)
-    {
-    }
-
     double MsSince(std::chrono::steady_clock::time_point epoch)
     {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - epoch).count();
@@ -33,12 +27,9 @@ namespace {
 
 std::unique_ptr<AudioOutput> AudioOutput::Open(std::string& error)
 {
-    snd_lib_error_set_handler(&QuietAlsa);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
     std::unique_ptr<AudioOutput> output(new AudioOutput());
+    if (!output->m_sdl.Init(error))
+        return nullptr;
     output->m_epoch = DesktopEpoch();
     SDL_AudioSpec want {};
     want.freq = kRate;
@@ -51,7 +42,6 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(std::string& error)
     output->m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (output->m_device == 0) {
         error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     output->m_sampleRate = have.freq;
@@ -62,8 +52,8 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(std::string& error)
 
 AudioOutput::~AudioOutput()
 {
-    SDL_CloseAudioDevice(m_device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_device)
+        SDL_CloseAudioDevice(m_device);
 }
 
 void AudioOutput::Add(AudioSource& source)

@@ -4,6 +4,7 @@
 // be heard at, so sources can place their events.
 
 #include "mm/AudioSource.h"
+#include "mm/SdlAudio.h"
 
 #include <chrono>
 #include <cstdint>
@@ -32,6 +33,7 @@ private:
     static void Callback(void* self, uint8_t* stream, int bytes);
     void Fill(float* stereo, size_t frames);
 
+    SdlAudio m_sdl;
     uint32_t m_device = 0;
     double m_sampleRate = 0;
     double m_deviceDelayMs = 0;

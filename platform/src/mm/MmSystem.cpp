@@ -3,6 +3,7 @@
 #include "kernel/Desktop.h"
 #include "mm/AlsaSequencer.h"
 #include "mm/AudioOutput.h"
+#include "mm/AudioWaveIn.h"
 #include "mm/AudioWaveOut.h"
 #include "mm/ErrorTexts.h"
 #include "mm/SoftSynth.h"
@@ -52,6 +53,8 @@ WaveDevices& MmSystem::Wave()
 
 WaveInDevices& MmSystem::WaveIn()
 {
+    if (!m_waveIn.Installed() && !m_silent)
+        InstallMachineWaveIn();
     return m_waveIn;
 }
 
@@ -94,6 +97,14 @@ void MmSystem::InstallMachineWave()
     std::vector<std::unique_ptr<WaveOutPort>> ports;
     ports.push_back(std::make_unique<AudioWaveOut>(*this));
     m_wave.Install(std::move(ports));
+}
+
+void MmSystem::InstallMachineWaveIn()
+{
+    std::vector<std::unique_ptr<WaveInPort>> ports = AudioWaveIn::MachinePorts();
+    if (ports.empty())
+        std::fprintf(stderr, "audio: no capture device; recording is refused\n");
+    m_waveIn.Install(std::move(ports));
 }
 
 void MmSystem::ReleaseTask(HTASK task)

@@ -25,7 +25,7 @@ public:
     MmSettings& Settings();
     MidiDevices& Midi();
     WaveDevices& Wave();
-    // No machine input devices yet: a real desktop records nothing.
+    // The machine's capture devices come on first use; a test desktop has the ones a test sets.
     WaveInDevices& WaveIn();
     TimerService& Timers() { return m_timers; }
     PcSpeaker& Speaker();
@@ -44,6 +44,7 @@ private:
     MmSystem();
     void InstallMachineMidi();
     void InstallMachineWave();
+    void InstallMachineWaveIn();
 
     bool m_silent = false;
     bool m_audioTried = false;

@@ -1,13 +1,16 @@
 #include "mm/ScriptedWaveIn.h"
 
+#include "kernel/Desktop.h"
 #include "mm/DeviceCaps.h"
+#include "mm/MidiDevices.h"
 
 #include <algorithm>
 
 namespace platform::mm {
 
-ScriptedWaveIn::ScriptedWaveIn(testing::WaveInDeviceSpec spec)
+ScriptedWaveIn::ScriptedWaveIn(testing::WaveInDeviceSpec spec, testing::SoundCapture& capture)
     : m_spec(std::move(spec))
+    , m_capture(capture)
 {
     SetCommonCaps(m_caps, m_spec);
     m_caps.dwFormats = m_spec.formats;
@@ -20,7 +23,21 @@ MMRESULT ScriptedWaveIn::Open(HWAVEIN handle, const PcmFormat& format)
         return m_spec.openError;
     // Eight-bit samples are unsigned: their silence is the middle value.
     m_open[handle] = Reader { static_cast<uint8_t>(format.bitsPerSample == 8 ? 0x80 : 0), 0 };
+    Note(handle, testing::WaveInCall::Open);
     return MMSYSERR_NOERROR;
+}
+
+void ScriptedWaveIn::Close(HWAVEIN handle)
+{
+    m_open.erase(handle);
+    Note(handle, testing::WaveInCall::Close);
+}
+
+void ScriptedWaveIn::Note(HWAVEIN handle, testing::WaveInCall call)
+{
+    // Handles still open when their desktop goes are closed after it: nobody reads that.
+    if (Desktop::Current())
+        m_capture.Record(testing::WaveInEvent { StampNowMs(), handle, call });
 }
 
 void ScriptedWaveIn::Read(HWAVEIN handle, std::span<uint8_t> bytes)

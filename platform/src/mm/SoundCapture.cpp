@@ -56,7 +56,7 @@ void SoundCapture::SetWaveInDevices(std::vector<WaveInDeviceSpec> devices)
 {
     std::vector<std::unique_ptr<mm::WaveInPort>> ports;
     for (auto& spec : devices)
-        ports.push_back(std::make_unique<mm::ScriptedWaveIn>(std::move(spec)));
+        ports.push_back(std::make_unique<mm::ScriptedWaveIn>(std::move(spec), *this));
     MmSystem::Get().WaveIn().Install(std::move(ports));
 }
 

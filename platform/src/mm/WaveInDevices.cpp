@@ -144,6 +144,7 @@ MMRESULT WaveInDevices::Start(HWAVEIN handle)
     if (!open->started) {
         open->started = true;
         open->fillStartUs = NowUs();
+        m_ports[open->deviceId]->Start(handle);
         Arm(handle, *open);
     }
     return MMSYSERR_NOERROR;
@@ -214,6 +215,7 @@ MMRESULT WaveInDevices::Stop(HWAVEIN handle)
     Disarm(*open);
     DWORD recorded = RecordedSoFar(*open);
     open->started = false;
+    m_ports[open->deviceId]->Stop(handle);
     if (recorded)
         Return(handle, *open, recorded);
     return MMSYSERR_NOERROR;
@@ -227,6 +229,7 @@ MMRESULT WaveInDevices::Reset(HWAVEIN handle)
     Disarm(*open);
     DWORD recorded = RecordedSoFar(*open);
     open->started = false;
+    // The bytes the front buffer holds are read before the port drops the rest.
     std::deque<LPWAVEHDR> queue = open->queue;
     for (size_t i = 0; i < queue.size(); ++i) {
         OpenWave* still = Find(handle);
@@ -234,6 +237,8 @@ MMRESULT WaveInDevices::Reset(HWAVEIN handle)
             break;
         Return(handle, *still, i == 0 ? recorded : 0);
     }
+    if (OpenWave* still = Find(handle))
+        m_ports[still->deviceId]->Reset(handle);
     return MMSYSERR_NOERROR;
 }
 

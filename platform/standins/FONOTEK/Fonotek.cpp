@@ -1,5 +1,6 @@
 #include "Fonotek.h"
 
+#include "platform/Files.h"
 #include "platform/Profile.h"
 #include "platform/Strings.h"
 #include "platform/Tasks.h"
@@ -11,17 +12,26 @@ namespace fonotek {
 
 namespace {
 
-constexpr const char* kScriptFile = "FONOTEK.INI";
-constexpr const char* kScriptSection = "Script";
-constexpr UINT kStatusTimer = 1;
-constexpr LRESULT kCancelled = 2;
-// The output gets the clip in buffers of about a second.
-constexpr size_t kBufferSeconds = 1;
+    constexpr const char* kScriptFile = "FONOTEK.INI";
+    constexpr const char* kScriptSection = "Script";
+    constexpr UINT kStatusTimer = 1;
+    constexpr LRESULT kClosed = 1;
+    constexpr LRESULT kCancelled = 2;
+    constexpr LRESULT kRecordAllowed = 1;
+    constexpr const char* kTempPrefix = "FON";
+    // The output gets the clip in buffers of about a second.
+    constexpr size_t kBufferSeconds = 1;
 
-bool ScriptFlag(const char* key, bool byDefault)
-{
-    return GetPrivateProfileInt(kScriptSection, key, byDefault ? 1 : 0, kScriptFile) != 0;
-}
+    void DeleteFile(LPCSTR path)
+    {
+        OFSTRUCT info {};
+        OpenFile(path, &info, OF_DELETE);
+    }
+
+    bool ScriptFlag(const char* key, bool byDefault)
+    {
+        return GetPrivateProfileInt(kScriptSection, key, byDefault ? 1 : 0, kScriptFile) != 0;
+    }
 
 } // namespace
 
@@ -37,6 +47,10 @@ Script Script::Read()
     script.cancelClose = ScriptFlag("CancelClose", false);
     script.open = ScriptFlag("Open", true);
     script.silent = ScriptFlag("Silent", false);
+    char saveAs[kFonotekPathSize] = "";
+    GetPrivateProfileString(kScriptSection, "SaveTakeAs", "", saveAs, sizeof saveAs, kScriptFile);
+    script.saveTakeAs = saveAs;
+    script.takeSeconds = GetPrivateProfileInt(kScriptSection, "TakeSeconds", 0, kScriptFile);
     return script;
 }
 
@@ -66,8 +80,15 @@ LRESULT Engine::Notify(uint8_t code, LPARAM lParam, uint8_t slot)
     return SendMessage(m_master, m_message, SlaveWParam(code, slot), lParam);
 }
 
+const WaveClip& Engine::Shown() const
+{
+    return Recording() ? m_recorder.Take() : m_clip;
+}
+
 size_t Engine::Position() const
 {
+    if (Recording())
+        return m_recorder.Take().data.size();
     if (m_state != RAKS_PLAYING)
         return m_resumeAt;
     const uint64_t elapsed = GetTickCount() - m_playStartMs;
@@ -111,7 +132,9 @@ void Engine::StopOutput()
 
 uint16_t Engine::Play()
 {
-    if (!m_loaded)
+    if (m_state == RAKS_STANDBY)
+        return StartRecording();
+    if (!m_loaded || m_state == RAKS_RECORDING)
         return m_state;
     if (m_state == RAKS_ENDED)
         m_resumeAt = 0;
@@ -123,8 +146,8 @@ uint16_t Engine::Play()
 
 void Engine::Wind(int direction, WORD code)
 {
-    // Presses and repeats move; the release only ends the wind.
-    if (!m_loaded || (code != 1 && code != 3))
+    // Presses and repeats move; the release only ends the wind. A take is not wound.
+    if (!m_loaded || Recording() || (code != 1 && code != 3))
         return;
     const size_t at = Position();
     const size_t step = m_clip.format.wf.nAvgBytesPerSec * kWindBytesSeconds;
@@ -137,7 +160,8 @@ void Engine::Wind(int direction, WORD code)
 
 void Engine::SendStatus(uint16_t state, bool levels)
 {
-    const DWORD rate = m_clip.format.wf.nAvgBytesPerSec;
+    const WaveClip& clip = Shown();
+    const DWORD rate = clip.format.wf.nAvgBytesPerSec;
     const size_t at = Position();
     const uint32_t seconds = rate ? static_cast<uint32_t>(at / rate) : 0;
     m_status.state = state;
@@ -145,13 +169,21 @@ void Engine::SendStatus(uint16_t state, bool levels)
     m_status.seconds = static_cast<uint16_t>(seconds % 60);
     m_status.count = kSlaveLevelCount;
     std::fill(std::begin(m_status.levels), std::end(m_status.levels), int16_t(0));
-    if (levels && rate)
-        PeakLevels(m_clip, at, at + rate * kStatusMs / 1000, m_status.levels[0], m_status.levels[1]);
+    if (levels && rate) {
+        // A take shows what it heard last, a clip what it is about to play.
+        const size_t span = rate * kStatusMs / 1000;
+        const size_t from = Recording() ? at - std::min(at, span) : at;
+        PeakLevels(clip, from, from + span, m_status.levels[0], m_status.levels[1]);
+    }
     Notify(RAKN_STATUS, reinterpret_cast<LPARAM>(&m_status));
 }
 
 void Engine::OnTimer()
 {
+    if (m_state == RAKS_RECORDING) {
+        SendStatus(RAKS_RECORDING, true);
+        return;
+    }
     if (m_state != RAKS_PLAYING) {
         KillTimer(m_window, kStatusTimer);
         return;
@@ -178,9 +210,10 @@ LRESULT Engine::OnMessage(HWND, UINT, WPARAM wParam, LPARAM lParam)
         return before;
     }
     case RAK_GETPOSITION: {
-        if (!m_loaded || !m_clip.format.wf.nAvgBytesPerSec)
+        const DWORD rate = Shown().format.wf.nAvgBytesPerSec;
+        if ((!m_loaded && !Recording()) || !rate)
             return static_cast<LRESULT>(0xFFFFFFFFu);
-        return SlaveResult16(static_cast<int16_t>(Position() / m_clip.format.wf.nAvgBytesPerSec));
+        return SlaveResult16(static_cast<int16_t>(Position() / rate));
     }
     case RAK_GETSTATE:
         return m_state;
@@ -211,29 +244,31 @@ LRESULT Engine::Deferred(uint8_t code, LPARAM lParam)
 {
     switch (code) {
     case RAK_QUIT:
-        return m_script.quit ? 1 : 0;
+        if (!m_script.quit)
+            return 0;
+        // The take so far is kept where the master can find it.
+        if (Recording())
+            FinishTake();
+        return 1;
     case RAK_PLAY:
         return Play();
     case RAK_STOP:
+        if (Recording())
+            FinishTake();
         StopOutput();
         m_resumeAt = 0;
         m_state = RAKS_STOPPED;
         SendStatus(RAKS_STOPPED, false);
         return m_state;
     case RAK_PAUSE:
-        if (m_state == RAKS_PLAYING) {
-            m_resumeAt = Position();
-            StopOutput();
-            m_state = RAKS_PAUSED;
-        }
-        return RAKS_PAUSED;
+        return Pause();
     case RAK_RECORD:
-        // Without a take to record into, the state stays.
-        return m_state;
+        return Record();
     case RAK_OPEN: {
+        // Opening would put the take being recorded aside unsaved.
         const auto* path = reinterpret_cast<LPCSTR>(lParam);
         WaveClip clip;
-        if (!m_script.open || !path || !ReadWaveFile(path, clip))
+        if (Recording() || !m_script.open || !path || !ReadWaveFile(path, clip))
             return 0;
         StopOutput();
         m_clip = std::move(clip);
@@ -245,16 +280,146 @@ LRESULT Engine::Deferred(uint8_t code, LPARAM lParam)
     }
     case RAK_SAVE: {
         const auto* path = reinterpret_cast<LPCSTR>(lParam);
-        return m_loaded && path && WriteWaveFile(path, m_clip) ? 1 : 0;
+        return !Recording() && m_loaded && path && WriteWaveFile(path, m_clip) ? 1 : 0;
     }
     case RAK_SHOW:
         ShowWindow(m_window, SW_SHOWNORMAL);
         return 1;
     case RAK_CLOSEFILE:
-        return m_script.cancelClose ? kCancelled : 1;
+        return CloseFile();
     default:
         return static_cast<LRESULT>(RAKR_PENDING);
     }
+}
+
+uint16_t Engine::Pause()
+{
+    switch (m_state) {
+    case RAKS_PLAYING:
+        m_resumeAt = Position();
+        StopOutput();
+        m_state = RAKS_PAUSED;
+        break;
+    case RAKS_RECORDING:
+        // The take waits in standby; Play goes on with it.
+        m_recorder.Pause();
+        KillTimer(m_window, kStatusTimer);
+        m_state = RAKS_STANDBY;
+        break;
+    case RAKS_STANDBY:
+        StartRecording();
+        break;
+    default:
+        break;
+    }
+    return RAKS_PAUSED;
+}
+
+size_t Engine::TakeLimit() const
+{
+    // A longer take could not be read back.
+    const size_t most = kMaxWaveFileBytes - kWaveHeaderBytes;
+    const size_t rate = Recorder::TakeFormat().wf.nAvgBytesPerSec;
+    return m_script.takeSeconds ? std::min(most, size_t { m_script.takeSeconds } * rate) : most;
+}
+
+uint16_t Engine::Record()
+{
+    if (m_state == RAKS_STANDBY) {
+        // Record again leaves standby; a paused take is kept.
+        FinishTake();
+        return m_state;
+    }
+    // A take never starts over a running transport.
+    if (m_state == RAKS_PLAYING || m_state == RAKS_RECORDING)
+        return m_state;
+    if (m_recorder.Open(m_window, TakeLimit()) != MMSYSERR_NOERROR)
+        return m_state;
+    if (Notify(RAKN_RECORDREQUEST, 0) != kRecordAllowed) {
+        m_recorder.Close();
+        return m_state;
+    }
+    StopOutput();
+    m_resumeAt = 0;
+    m_state = RAKS_STANDBY;
+    return m_state;
+}
+
+uint16_t Engine::StartRecording()
+{
+    if (m_recorder.Start() != MMSYSERR_NOERROR) {
+        FinishTake();
+        return m_state;
+    }
+    m_state = RAKS_RECORDING;
+    SetTimer(m_window, kStatusTimer, kStatusMs, nullptr);
+    return m_state;
+}
+
+void Engine::OnTakeData()
+{
+    m_recorder.Collect();
+    if (Recording() && m_recorder.Full()) {
+        FinishTake();
+        SendStatus(RAKS_STOPPED, false);
+    }
+}
+
+void Engine::FinishTake()
+{
+    m_recorder.Close();
+    KillTimer(m_window, kStatusTimer);
+    m_state = RAKS_STOPPED;
+    WaveClip take = m_recorder.TakeAway();
+    if (take.data.empty())
+        return;
+    // An earlier take nobody closed stays in its file.
+    StopOutput();
+    m_take = std::move(take);
+    m_takePath[0] = '\0';
+    m_clip = m_take;
+    m_loaded = true;
+    m_path[0] = '\0';
+    m_resumeAt = 0;
+    char temp[kFonotekPathSize];
+    if (!GetTempFileName(0, kTempPrefix, 0, temp))
+        return;
+    if (!WriteWaveFile(temp, m_take)) {
+        // The take stays the clip, which RAK_SAVE can still write elsewhere.
+        DeleteFile(temp);
+        return;
+    }
+    lstrcpyn(m_takePath, temp, sizeof m_takePath);
+    lstrcpyn(m_path, temp, sizeof m_path);
+    Notify(RAKN_RECORDFILE, reinterpret_cast<LPARAM>(m_takePath));
+}
+
+LRESULT Engine::CloseFile()
+{
+    if (m_script.cancelClose)
+        return kCancelled;
+    if (Recording())
+        FinishTake();
+    if (m_take.data.empty())
+        return kClosed;
+    if (m_script.saveTakeAs.empty()) {
+        ForgetTake();
+        return kClosed;
+    }
+    // A take that cannot be kept where asked is not dropped: the close is cancelled.
+    if (!WriteWaveFile(m_script.saveTakeAs.c_str(), m_take))
+        return kCancelled;
+    lstrcpyn(m_savedPath, m_script.saveTakeAs.c_str(), sizeof m_savedPath);
+    ForgetTake();
+    return reinterpret_cast<LRESULT>(m_savedPath);
+}
+
+void Engine::ForgetTake()
+{
+    if (m_takePath[0])
+        DeleteFile(m_takePath);
+    m_takePath[0] = '\0';
+    m_take = WaveClip {};
 }
 
 } // namespace fonotek

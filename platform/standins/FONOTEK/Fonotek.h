@@ -1,14 +1,17 @@
 #pragma once
 // The wave editor's stand-in as the front panel drives it: a hidden program that speaks the slave
 // protocol as the wave engine, plays wave files through the wave output with their position and
-// levels, and fails where FONOTEK.INI's [Script] section tells it to.
+// levels, records takes from the wave input into temporary wave files, and fails where
+// FONOTEK.INI's [Script] section tells it to.
 
+#include "Recorder.h"
 #include "WaveFile.h"
 
 #include "protocol/SlaveProtocol.h"
 
 #include "platform/Messages.h"
 
+#include <string>
 #include <vector>
 
 namespace fonotek {
@@ -22,6 +25,9 @@ struct Script {
     bool cancelClose = false; // "CancelClose": 1 cancels closing a file
     bool open = true; // "Open": 0 opens no file
     bool silent = false; // "Silent": 1 never completes a deferred command
+    // "SaveTakeAs": where closing a take keeps it, as its user would choose; empty drops it.
+    std::string saveTakeAs;
+    UINT takeSeconds = 0; // "TakeSeconds": the longest take; 0 as long as a wave file may be
     static Script Read();
 };
 
@@ -37,6 +43,8 @@ public:
     BOOL Attach(HWND window);
     LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void OnTimer();
+    // A buffer came back from the wave input.
+    void OnTakeData();
 
     const Script& Scripted() const { return m_script; }
     HWND Master() const { return m_master; }
@@ -45,11 +53,25 @@ public:
 private:
     LRESULT Deferred(uint8_t code, LPARAM lParam);
     uint16_t Play();
+    uint16_t Pause();
     void Wind(int direction, WORD code);
     void StartOutput(size_t from);
     void StopOutput();
+    // The clip the position and levels are of: the take while recording.
+    const WaveClip& Shown() const;
     size_t Position() const;
     void SendStatus(uint16_t state, bool levels);
+
+    bool Recording() const { return m_state == RAKS_RECORDING || m_state == RAKS_STANDBY; }
+    size_t TakeLimit() const;
+    uint16_t Record();
+    uint16_t StartRecording();
+    // Ends the recording; a take with anything in it becomes the clip and goes to a temporary
+    // file, which the master is told of.
+    void FinishTake();
+    LRESULT CloseFile();
+    // Drops the take and its temporary file.
+    void ForgetTake();
 
     HWND m_window;
     HWND m_master;
@@ -66,6 +88,13 @@ private:
     size_t m_playFrom = 0;
     DWORD m_playStartMs = 0;
     SlaveStatus m_status;
+    Recorder m_recorder;
+    // The last take until it is closed, and the temporary file that holds it ("" when none could
+    // be written).
+    WaveClip m_take;
+    char m_takePath[kFonotekPathSize] = "";
+    // Where a closed take was kept; the master reads it after the close.
+    char m_savedPath[kFonotekPathSize] = "";
 };
 
 } // namespace fonotek

@@ -24,6 +24,10 @@ LRESULT FonotekWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (g_engine)
             g_engine->OnTimer();
         return 0;
+    case fonotek::UM_TAKEDATA:
+        if (g_engine)
+            g_engine->OnTakeData();
+        return 0;
     case WM_CLOSE:
         // The master decides when the engine ends; closing only hides it.
         ShowWindow(hwnd, SW_HIDE);

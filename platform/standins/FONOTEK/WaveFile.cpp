@@ -10,43 +10,43 @@ namespace fonotek {
 
 namespace {
 
-constexpr size_t kRiffHeader = 12;
-constexpr size_t kChunkHeader = 8;
-constexpr size_t kPcmFormatBytes = 16;
-constexpr int kLevelScale = 10;
-constexpr int kFullScale = 32767;
+    constexpr size_t kRiffHeader = 12;
+    constexpr size_t kChunkHeader = 8;
+    constexpr size_t kPcmFormatBytes = 16;
+    constexpr int kLevelScale = 10;
+    constexpr int kFullScale = 32767;
+    static_assert(kWaveHeaderBytes == kRiffHeader + kChunkHeader + kPcmFormatBytes + kChunkHeader);
 
-uint32_t Read32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16
-        | static_cast<uint32_t>(p[3]) << 24;
-}
+    uint32_t Read32(const uint8_t* p)
+    {
+        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16
+            | static_cast<uint32_t>(p[3]) << 24;
+    }
 
-uint16_t Read16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
+    uint16_t Read16(const uint8_t* p)
+    {
+        return static_cast<uint16_t>(p[0] | p[1] << 8);
+    }
 
-void Put32(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
+    void Put32(std::vector<uint8_t>& out, uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
 
-void Put16(std::vector<uint8_t>& out, uint16_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
+    void Put16(std::vector<uint8_t>& out, uint16_t value)
+    {
+        out.push_back(static_cast<uint8_t>(value));
+        out.push_back(static_cast<uint8_t>(value >> 8));
+    }
 
-bool FormatUsable(const PCMWAVEFORMAT& f)
-{
-    const WORD bits = f.wBitsPerSample;
-    return f.wf.wFormatTag == WAVE_FORMAT_PCM && (f.wf.nChannels == 1 || f.wf.nChannels == 2)
-        && (bits == 8 || bits == 16) && f.wf.nSamplesPerSec > 0
-        && f.wf.nBlockAlign == f.wf.nChannels * bits / 8
-        && f.wf.nAvgBytesPerSec == f.wf.nSamplesPerSec * f.wf.nBlockAlign;
-}
+    bool FormatUsable(const PCMWAVEFORMAT& f)
+    {
+        const WORD bits = f.wBitsPerSample;
+        return f.wf.wFormatTag == WAVE_FORMAT_PCM && (f.wf.nChannels == 1 || f.wf.nChannels == 2)
+            && (bits == 8 || bits == 16) && f.wf.nSamplesPerSec > 0 && f.wf.nBlockAlign == f.wf.nChannels * bits / 8
+            && f.wf.nAvgBytesPerSec == f.wf.nSamplesPerSec * f.wf.nBlockAlign;
+    }
 
 } // namespace
 
@@ -103,7 +103,8 @@ bool ReadWaveFile(LPCSTR path, WaveClip& clip)
     std::vector<uint8_t> bytes;
     if (ok) {
         bytes.resize(static_cast<size_t>(size));
-        ok = _lread(file, bytes.data(), static_cast<UINT>(size)) == static_cast<UINT>(size);
+        // _lread counts in 16 bits; a file past 64 KB would come in short.
+        ok = _hread(file, bytes.data(), size) == size;
     }
     _lclose(file);
     return ok && ParseWave(bytes, clip);
@@ -137,7 +138,8 @@ bool WriteWaveFile(LPCSTR path, const WaveClip& clip)
     HFILE file = _lcreat(path, 0);
     if (file == HFILE_ERROR)
         return false;
-    const bool ok = _lwrite(file, bytes.data(), static_cast<UINT>(bytes.size())) == bytes.size();
+    const auto size = static_cast<LONG>(bytes.size());
+    const bool ok = _hwrite(file, bytes.data(), size) == size;
     _lclose(file);
     return ok;
 }

@@ -17,6 +17,8 @@ struct WaveClip {
 
 // Larger files are refused.
 inline constexpr size_t kMaxWaveFileBytes = 64u << 20;
+// What WaveFileBytes writes before the samples.
+inline constexpr size_t kWaveHeaderBytes = 44;
 
 // False for anything but 8- or 16-bit PCM in one or two channels with every length in bounds.
 [[nodiscard]] bool ParseWave(std::span<const uint8_t> bytes, WaveClip& clip);

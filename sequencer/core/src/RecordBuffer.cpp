@@ -36,7 +36,7 @@ TrackEventList* RecordBuffer::Finish(uint32_t endClock)
         return nullptr;
     const uint32_t end = endClock == kCurrentClock ? current : endClock;
     for (uint16_t i = 0; i < pendingCount; ++i)
-        pending[i].note->extra = static_cast<uint16_t>(end - pending[i].start);
+        pending[i].note->extra = NoteDuration(pending[i].start, end);
     pendingCount = 0;
     DetachCursor(workCursor, 0);
     if (CountEvents(*workList) != 0 && MergeList(takeCursor, workList, 0) != 0) {

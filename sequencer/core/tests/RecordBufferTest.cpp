@@ -71,6 +71,32 @@ TEST_F(RecordBufferTest, LoneNoteOffsAreMergedIntoTheTakeAtTheStart)
         Finish(160), (std::vector<StoredEvent> { { 100, 0x90, 60, 100, 64, 60 }, { 100, 0x93, 50, 100, 45, 50 } }));
 }
 
+TEST_F(RecordBufferTest, ANoteLongerThanADurationHoldsKeepsTheLongestInsteadOfWrapping)
+{
+    // Paired by a note-off, ended by the take's end, and a lone note-off reaching back to the start.
+    struct Case {
+        uint32_t end;
+        uint16_t duration;
+    };
+    for (const Case c : { Case { 65535, 65535 }, Case { 65536, 65535 }, Case { 200000, 65535 } }) {
+        RecordBuffer& buffer = Buffer();
+        HoldNote(0, 60);
+        HoldNote(0, 62);
+        buffer.current = c.end;
+        const uint8_t noteOff[] = { 0x80, 60, 40 };
+        ASSERT_EQ(EngPairNoteOff(&buffer, noteOff), 0);
+        const uint8_t loneNoteOff[] = { 0x80, 64, 40 };
+        ASSERT_EQ(EngPairNoteOff(&buffer, loneNoteOff), 0);
+        EXPECT_EQ(Finish(c.end), (std::vector<StoredEvent> { { 0, 0x90, 60, 100, 40, c.duration },
+                                     { 0, 0x90, 62, 100, 64, c.duration }, { 0, 0x90, 64, 100, 40, c.duration } }))
+            << c.end;
+        delete m_buffer;
+        delete m_take;
+        m_buffer = nullptr;
+        m_take = nullptr;
+    }
+}
+
 TEST_F(RecordBufferTest, FailedTakeStaysWithTheBuffer)
 {
     RecordBuffer& buffer = Buffer();

@@ -42,6 +42,15 @@ struct WaveInDeviceSpec {
     std::vector<uint8_t> samples;
 };
 
+// What the wave input devices were told, in order: open, start, stop, reset, close.
+enum class WaveInCall { Open, Start, Stop, Reset, Close };
+struct WaveInEvent {
+    uint64_t ms = 0;
+    HWAVEIN handle;
+    WaveInCall call = WaveInCall::Open;
+    bool operator==(const WaveInEvent&) const = default;
+};
+
 struct WaveWrite {
     uint64_t ms = 0; // when it was written
     HWAVEOUT handle;
@@ -74,14 +83,17 @@ public:
 
     // Wave input: a test desktop has none until a test sets them.
     void SetWaveInDevices(std::vector<WaveInDeviceSpec> devices);
+    const std::vector<WaveInEvent>& WaveInEvents() const { return m_waveInEvents; }
 
     // Called by the silent devices.
     void Record(const PortAccess& access) { m_ports.push_back(access); }
     void Record(const WaveWrite& write) { m_writes.push_back(write); }
+    void Record(const WaveInEvent& event) { m_waveInEvents.push_back(event); }
 
 private:
     std::vector<PortAccess> m_ports;
     std::vector<WaveWrite> m_writes;
+    std::vector<WaveInEvent> m_waveInEvents;
 };
 
 } // namespace platform::testing

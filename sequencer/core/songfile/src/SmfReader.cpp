@@ -16,11 +16,26 @@ struct Quotient {
     uint32_t remainder; // below the divisor
 };
 
-// In the width of the dividend: the common small one takes the division of 32 bits, several times
-// cheaper than that of 64.
-template <typename Dividend> Quotient Divide(Dividend dividend, uint16_t divisor)
+Quotient Divide(uint64_t dividend, uint16_t divisor)
 {
     return { dividend / divisor, static_cast<uint32_t>(dividend % divisor) };
+}
+
+// The factor that turns a division by the divisor into multiplications; 0 for a divisor of 1, which
+// has none in 64 bits.
+uint64_t ReciprocalOf(uint16_t divisor)
+{
+    return divisor > 1 ? UINT64_MAX / divisor + 1 : 0;
+}
+
+// Exact for every dividend of 32 bits, and several times cheaper than a division instruction, which
+// every event with a delta would otherwise take.
+Quotient DivideByReciprocal(uint32_t dividend, uint64_t reciprocal, uint16_t divisor)
+{
+    using Wide = unsigned __int128;
+    const uint64_t fraction = reciprocal * dividend;
+    return { static_cast<uint64_t>((static_cast<Wide>(reciprocal) * dividend) >> 64),
+        static_cast<uint32_t>((static_cast<Wide>(fraction) * divisor) >> 64) };
 }
 
 } // namespace
@@ -43,10 +58,10 @@ uint32_t SmfReader::GetBE32()
     return static_cast<uint32_t>(high) << 16 | GetBE16();
 }
 
-uint32_t SmfReader::GetLongVarLen(uint8_t first)
+uint32_t SmfReader::GetLongVarLen(uint32_t high)
 {
-    uint64_t value = first & 0x7Fu;
-    for (int i = 1; i < kMaxVarLenBytes; ++i) {
+    uint64_t value = high;
+    for (int i = 2; i < kMaxVarLenBytes; ++i) {
         const uint8_t byte = GetByte();
         value = value << 7 | (byte & 0x7Fu);
         if ((byte & 0x80u) == 0)
@@ -63,7 +78,6 @@ uint32_t SmfReader::Malformed()
 
 void SmfReader::SkipBytes(uint32_t count)
 {
-    m_count += count;
     if (!m_reader.Skip(count))
         m_unreadable = true;
 }
@@ -89,7 +103,7 @@ uint16_t SmfReader::ReadFile()
 
 uint16_t SmfReader::ReadHeader()
 {
-    m_count = 0;
+    m_chunkStart = m_reader.Position();
     char id[4];
     for (char& c : id)
         c = static_cast<char>(GetByte());
@@ -99,6 +113,7 @@ uint16_t SmfReader::ReadHeader()
     m_format = GetBE16();
     m_chunks = GetBE16();
     m_division = GetBE16();
+    m_reciprocal = ReciprocalOf(m_division);
     // A header too short for its own fields, a division of 0 that no delta can be rescaled from, or
     // one in time-code frames, which no tempo turns into the song's clocks exactly, is not a header
     // of a file this reader can place in time.
@@ -118,12 +133,12 @@ uint16_t SmfReader::ReadTrack()
     const uint32_t length = GetBE32();
     if (m_unreadable)
         return READ_BAD_CHUNK;
-    m_count = 0;
+    m_chunkStart = m_reader.Position();
     m_clock = 0;
     m_remainder = 0;
     m_runningStatus = 0;
     uint16_t result = READ_OK;
-    while (result == READ_OK && m_count < length) {
+    while (result == READ_OK && Consumed() < length) {
         result = ReadEvent();
         if (m_unreadable)
             return READ_BAD_CHUNK;
@@ -141,8 +156,9 @@ uint16_t SmfReader::ReadEvent()
     uint64_t delta = fileDelta;
     if (m_division != m_songPpq && fileDelta != 0) {
         const uint64_t scaled = m_remainder + delta * m_songPpq;
-        const Quotient rescaled = scaled <= UINT32_MAX ? Divide(static_cast<uint32_t>(scaled), m_division)
-                                                       : Divide(scaled, m_division);
+        const Quotient rescaled = scaled <= UINT32_MAX && m_reciprocal != 0
+            ? DivideByReciprocal(static_cast<uint32_t>(scaled), m_reciprocal, m_division)
+            : Divide(scaled, m_division);
         delta = rescaled.quotient;
         m_remainder = rescaled.remainder;
     }

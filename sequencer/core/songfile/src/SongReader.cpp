@@ -16,7 +16,9 @@
 #include "engine/TempoOffset.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -35,6 +37,21 @@ int16_t MergeInto(TrackEventList& list, TrackEventList& take)
     result = MergeList(cursor, &take, 0);
     DetachCursor(cursor, 0);
     return result;
+}
+
+// A message with no duration yet, written in two wide stores: the engine reads the event back in wide
+// loads at once, and a load that spans several narrow stores stalls until they have all left for the
+// cache, which took about a tenth of the time of reading a song.
+TimedEvent MessageEvent(uint8_t status, uint8_t data1, uint8_t data2, uint8_t data3, uint32_t clock)
+{
+    static_assert(sizeof(TimedEvent) == 10 && offsetof(TimedEvent, status) == 5 && offsetof(TimedEvent, time) == 6);
+    const uint64_t head = data1 | data2 << 8 | data3 << 16 | static_cast<uint64_t>(status) << 40
+        | static_cast<uint64_t>(clock) << 48;
+    const auto tail = static_cast<uint32_t>(clock);
+    TimedEvent event;
+    std::memcpy(static_cast<void*>(&event), &head, sizeof head);
+    std::memcpy(reinterpret_cast<char*>(static_cast<void*>(&event)) + offsetof(TimedEvent, time), &tail, sizeof tail);
+    return event;
 }
 
 } // namespace
@@ -229,7 +246,7 @@ uint16_t SongReader::Store(RecordBuffer& buffer, uint8_t status, uint8_t data1, 
     const bool noteOn = kind == kNoteOn;
     if (noteOn && buffer.pendingCount == kMaxPendingNotes)
         return READ_FAILED;
-    const TimedEvent event { data1, data2, noteOn ? kHeldReleaseVelocity : uint8_t { 0 }, 0, status, m_clock };
+    const TimedEvent event = MessageEvent(status, data1, data2, noteOn ? kHeldReleaseVelocity : uint8_t { 0 }, m_clock);
     if (buffer.failed || EngInsertEvent(&buffer.takeCursor, &event) != 0) {
         buffer.failed = 1;
         return READ_FAILED;
@@ -246,7 +263,7 @@ uint16_t SongReader::OnMeta(uint8_t type)
     const uint32_t length = GetVarLen();
     if (Unreadable())
         return READ_BAD_CHUNK;
-    const uint32_t start = m_count;
+    const uint32_t start = Consumed();
     uint16_t result = READ_OK;
     switch (type) {
     case kMetaText:
@@ -276,7 +293,7 @@ uint16_t SongReader::OnMeta(uint8_t type)
         break; // end of track, system exclusive and every other type are passed over
     }
     // A longer event than its type needs is read correctly: the rest of its length is passed over.
-    const uint32_t consumed = m_count - start;
+    const uint32_t consumed = Consumed() - start;
     if (consumed < length)
         SkipBytes(length - consumed);
     return Unreadable() ? READ_BAD_CHUNK : result;

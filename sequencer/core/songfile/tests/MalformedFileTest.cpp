@@ -5,6 +5,8 @@
 #include "sequencer/songfile/ContainerTest.h"
 #include "sequencer/songfile/SongWriter.h"
 
+#include "sequencer/core/SequencerList.h"
+#include "sequencer/core/TrackEventList.h"
 #include "sequencer/core/TrackTable.h"
 
 #include "engine/Song.h"
@@ -211,12 +213,17 @@ protected:
         if (result != LOAD_OK)
             return;
         EXPECT_FALSE(HasEventPastTheEnd(TheSong())) << fixture;
+        ExpectSamePlayOnceSaved(fixture);
+    }
+    // Saves the song as an own song file and reads it again.
+    void ExpectSamePlayOnceSaved(const std::string& what)
+    {
         const std::vector<PlayedMessage> played = PlayedMessages(TheSong());
         const bool mixed = HasTrackOnSeveralChannels(TheSong());
         SongWriter writer(TheSong(), kFormatOwn);
-        ASSERT_TRUE(writer.WriteSong()) << fixture;
-        ASSERT_EQ(LoadBytes(writer.Bytes()), LOAD_OK) << fixture;
-        EXPECT_TRUE(mixed || PlayedMessages(TheSong()) == played) << fixture;
+        ASSERT_TRUE(writer.WriteSong()) << what;
+        ASSERT_EQ(LoadBytes(writer.Bytes()), LOAD_OK) << what;
+        EXPECT_TRUE(mixed || PlayedMessages(TheSong()) == played) << what;
     }
     void ExpectSoundLoads(const std::string& folder)
     {
@@ -244,11 +251,27 @@ TEST_F(FuzzCheckTest, OverlappingNotesOfOneNumberPlayTheSameWhicheverNoteOffEnds
         TrackChunk({ 0x00, 0x90, 60, 100, 0x0A, 0x90, 60, 90, 0x14, 0x80, 60, 30, 0x46, 0x80, 60, 70, 0x00, 0xFF,
             0x2F, 0x00 }) });
     ASSERT_EQ(LoadBytes(file), LOAD_OK);
-    const std::vector<PlayedMessage> played = PlayedMessages(TheSong());
-    SongWriter writer(TheSong(), kFormatOwn);
-    ASSERT_TRUE(writer.WriteSong());
-    ASSERT_EQ(LoadBytes(writer.Bytes()), LOAD_OK);
-    EXPECT_TRUE(PlayedMessages(TheSong()) == played);
+    ExpectSamePlayOnceSaved("notes ended the other way");
+}
+
+TEST_F(FuzzCheckTest, OverlappingNotesOfOneNumberKeepTheirEndsWhenOneLastsTheLongestADurationHolds)
+{
+    // Saved, the end of note 50 leaves the reader's table with the later 60 first; were the first
+    // note-off of 60 to end it, the earlier one would have to last 65,536 clocks.
+    NewSong();
+    TrackTable& tracks = *TheSong().tracks;
+    ASSERT_TRUE(tracks.NewTrack(0, false));
+    tracks.At(0)->channel = 0;
+    TrackEventList* list = SequencerList::Create<TrackEventList>();
+    ASSERT_NE(list, nullptr);
+    tracks.At(0)->events = list;
+    EventCursor cursor;
+    ASSERT_EQ(EngCursorAttach(&cursor, list, kLockExclusive), 0);
+    for (const TimedEvent& note : { TimedEvent { 50, 100, 20, 3, 0x90, 0 }, TimedEvent { 60, 90, 30, 9, 0x90, 1 },
+             TimedEvent { 60, 80, 40, 65535, 0x90, 2 } })
+        ASSERT_EQ(EngInsertInOrder(&cursor, &note), 0);
+    DetachCursor(cursor, 0);
+    ExpectSamePlayOnceSaved("a note of the longest duration");
 }
 
 } // namespace

@@ -63,6 +63,39 @@ TEST_F(SongReaderTest, RescaledDeltaThatOutgrows32BitsLandsAtItsClock)
     EXPECT_EQ(TrackEvents(0), expected);
 }
 
+TEST_F(SongReaderTest, RescaledClocksAreExactForEveryDivision)
+{
+    // Carrying the remainder, the k-th event lands at floor(ppq * (sum of deltas) / division).
+    // The long deltas take the rescaled quantity close to 32 bits; small divisions get short ones, so
+    // that the song keeps within its counted bars.
+    const struct {
+        uint16_t division;
+        std::vector<uint32_t> deltas;
+    } cases[] { { 1, { 3, 1000, 7 } }, { 7, { 3, 1000, 200000, 7 } }, { 480, { 3, 1000, 22369621, 7 } },
+        { 0x7FFF, { 3, 1000, 22369621, 7 } } };
+    for (const auto& [division, deltas] : cases) {
+        SCOPED_TRACE(division);
+        NewSong();
+        Bytes events;
+        for (const uint32_t delta : deltas) {
+            for (int shift = 21; shift > 0; shift -= 7) {
+                if (delta >> shift)
+                    events.push_back(static_cast<uint8_t>(0x80 | ((delta >> shift) & 0x7F)));
+            }
+            events.insert(events.end(), { static_cast<uint8_t>(delta & 0x7F), 0xB0, 1, 0x10 });
+        }
+        events.insert(events.end(), { 0x00, 0xFF, 0x2F, 0x00 });
+        ASSERT_EQ(LoadBytes(Concat({ HeaderChunk(1, 1, division), TrackChunk(events) })), LOAD_OK);
+        std::vector<StoredEvent> expected;
+        uint64_t sum = 0;
+        for (const uint32_t delta : deltas) {
+            sum += delta;
+            expected.push_back({ static_cast<uint32_t>(sum * 192 / division), 0xB0, 1, 0x10, 0, 0 });
+        }
+        EXPECT_EQ(TrackEvents(0), expected);
+    }
+}
+
 TEST_F(SongReaderTest, NoteOnWithVelocityZeroEndsTheNoteAndKeepsReleaseVelocity64)
 {
     ASSERT_EQ(LoadBytes(FixtureBytes("velocity-zero.hex")), LOAD_OK);
@@ -254,6 +287,20 @@ TEST_F(SongReaderTest, NotesArePairedByNoteNumberWhateverTheirChannel)
     ASSERT_EQ(LoadBytes(Concat({ HeaderChunk(1, 1, 192), track })), LOAD_OK);
     const std::vector<StoredEvent> expected { { 0, 0x90, 60, 100, 30, 32 }, { 0, 0x90, 61, 100, 20, 48 },
         { 16, 0x91, 60, 90, 40, 48 } };
+    EXPECT_EQ(TrackEvents(0), expected);
+}
+
+TEST_F(SongReaderTest, ANoteOffEndsTheNoteOfItsNumberThatBeganFirst)
+{
+    // The end of note 50 leaves the table with the later 60 before the earlier one; the first
+    // note-off of 60 still ends the earlier, and the later one lasts the longest a duration holds.
+    const Bytes track = TrackChunk({ 0x00, 0x90, 50, 100, 0x01, 0x90, 60, 90, 0x01, 0x90, 60, 80, //
+        0x01, 0x80, 50, 20, 0x07, 0x80, 60, 30, //
+        0x83, 0xFF, 0x77, 0x80, 60, 40, // at 65537
+        0x00, 0xFF, 0x2F, 0x00 });
+    ASSERT_EQ(LoadBytes(Concat({ HeaderChunk(1, 1, 192), track })), LOAD_OK);
+    const std::vector<StoredEvent> expected { { 0, 0x90, 50, 100, 20, 3 }, { 1, 0x90, 60, 90, 30, 9 },
+        { 2, 0x90, 60, 80, 40, 65535 } };
     EXPECT_EQ(TrackEvents(0), expected);
 }
 

@@ -36,6 +36,11 @@ def rescaled_clocks(track, division):
         yield clock, message
 
 
+def duration(start, end):
+    """A note's stored duration: one longer than 16 bits hold keeps the longest."""
+    return min(end - start, 0xFFFF)
+
+
 class Take:
     """The notes of one record buffer: note-ons wait for a note-off of the same note number, any channel."""
 
@@ -54,16 +59,15 @@ class Take:
             self.ambiguous = True
         for slot, index in enumerate(self.pending):
             if self.notes[index][1] == note:
-                self.notes[index][4] = (self.current - self.notes[index][3]) & 0xFFFF
-                # The last entry takes the place of the one removed.
-                self.pending[slot] = self.pending[-1]
-                self.pending.pop()
+                self.notes[index][4] = duration(self.notes[index][3], self.current)
+                # The table keeps the order the notes began in.
+                del self.pending[slot]
                 return
-        self.notes.append([channel, note, 100, 0, self.current & 0xFFFF])
+        self.notes.append([channel, note, 100, 0, duration(0, self.current)])
 
     def finish(self):
         for index in self.pending:
-            self.notes[index][4] = (self.current - self.notes[index][3]) & 0xFFFF
+            self.notes[index][4] = duration(self.notes[index][3], self.current)
         self.pending = []
         return self.notes
 

@@ -43,7 +43,6 @@ protected:
     // The next byte, counted in the chunk; 0 past the end of the file, which ends the reading.
     [[nodiscard]] uint8_t GetByte()
     {
-        ++m_count;
         uint8_t byte = 0;
         if (!m_reader.ReadByte(byte))
             m_unreadable = true;
@@ -55,9 +54,13 @@ protected:
     // unreadable and reads as 0.
     [[nodiscard]] uint32_t GetVarLen()
     {
-        // Most quantities are one byte. The end of the file reads as 0, which ends the quantity.
+        // Most quantities are one or two bytes. The end of the file reads as 0, which ends the quantity.
         const uint8_t first = GetByte();
-        return (first & 0x80u) == 0 ? first : GetLongVarLen(first);
+        if ((first & 0x80u) == 0)
+            return first;
+        const uint8_t second = GetByte();
+        const uint32_t value = (first & 0x7Fu) << 7 | (second & 0x7Fu);
+        return (second & 0x80u) == 0 ? value : GetLongVarLen(value);
     }
     void SkipBytes(uint32_t count);
     // Reads a text of the length into the text buffer, keeping at most kTextLimit characters.
@@ -70,7 +73,9 @@ protected:
     uint16_t m_format = 0;
     uint16_t m_chunks = 0;
     uint16_t m_division = 0;
-    uint32_t m_count = 0; // bytes consumed in the current chunk
+    // Bytes consumed in the current chunk, as far as the file has them.
+    [[nodiscard]] uint32_t Consumed() const { return m_reader.Position() - m_chunkStart; }
+
     uint16_t m_runningStatus = 0;
     uint32_t m_clock = 0; // of the current event, in the song's clocks
     char m_text[kTextLimit + 1] = {};
@@ -79,10 +84,12 @@ protected:
     uint16_t m_songPpq;
 
 private:
-    // The rest of a quantity whose first byte says more follow.
-    [[nodiscard]] uint32_t GetLongVarLen(uint8_t first);
+    // The rest of a quantity whose first two bytes, giving the value so far, say more follow.
+    [[nodiscard]] uint32_t GetLongVarLen(uint32_t high);
     // Marks the file unreadable; 0 stands for the number that could not be read.
     [[nodiscard]] uint32_t Malformed();
 
+    uint32_t m_chunkStart = 0; // the reader's position at the current chunk's data
+    uint64_t m_reciprocal = 0; // of the file's division, for rescaling
     bool m_unreadable = false;
 };
