@@ -9,9 +9,7 @@
 #include "BrisantaIds.h"
 #include "DialogTestSupport.h"
 #include "DoorAnimator.h"
-#include "PlayListBase.h"
-#include "SlaveEngine.h"
-#include "Transport.h"
+#include "PlayerPanel.h"
 
 #include "controls/Fadro.h"
 
@@ -37,7 +35,7 @@ protected:
         m_desktop.Advance(2600);
         return UnitPanel(3);
     }
-    uint8_t State() const { return m_rig->transport->State(); }
+    uint8_t State() const { return m_rig->wave->TransportPart().State(); }
     size_t BytesPlayed()
     {
         const auto& writes = m_desktop.Sound().WaveWrites();
@@ -55,13 +53,13 @@ TEST_F(WaveRecordTest, RecordsTwoSecondsIntoAWaveFileThatPlaysBack)
 
     PressButton(panel, IDC_RECORD, CN_RELEASED);
     EXPECT_EQ(State(), RAKS_STANDBY);
-    EXPECT_NE(m_rig->transport->BlinkTimer(), 0u) << "the record button blinks in standby";
+    EXPECT_NE(m_rig->wave->TransportPart().BlinkTimer(), 0u) << "the record button blinks in standby";
     m_desktop.Advance(250);
-    EXPECT_FALSE(m_rig->transport->BlinkPhase());
+    EXPECT_FALSE(m_rig->wave->TransportPart().BlinkPhase());
 
     PressButton(panel, IDC_PLAY, CN_RELEASED);
     EXPECT_EQ(State(), RAKS_RECORDING);
-    EXPECT_EQ(m_rig->transport->BlinkTimer(), 0u) << "recording lights the button steadily";
+    EXPECT_EQ(m_rig->wave->TransportPart().BlinkTimer(), 0u) << "recording lights the button steadily";
     EXPECT_EQ(m_rig->doors->State(kWaveDoor), DoorState::kRunning);
     m_desktop.Advance(1000);
     EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("brisanta-record.png").c_str()));
@@ -70,10 +68,10 @@ TEST_F(WaveRecordTest, RecordsTwoSecondsIntoAWaveFileThatPlaysBack)
 
     PressButton(panel, IDC_STOP, CN_RELEASED);
     EXPECT_EQ(State(), RAKS_STOPPED);
-    const std::string take = m_rig->engine->CurrentFileName();
+    const std::string take = m_rig->wave->Engine().CurrentFileName();
     EXPECT_THAT(take, ::testing::MatchesRegex(R"(C:\\TEMP\\~FON[0-9A-F]{4}\.TMP)"));
-    EXPECT_EQ(m_rig->list->Count(), 1);
-    EXPECT_EQ(m_rig->list->Current(), 0);
+    EXPECT_EQ(m_rig->wave->List().Count(), 1);
+    EXPECT_EQ(m_rig->wave->List().Current(), 0);
     EXPECT_STREQ(m_rig->doors->Caption(), "(Untitled)");
     const std::vector<uint8_t> twoSeconds(samples.begin(), samples.begin() + 2 * kTakeBytesPerSecond);
     EXPECT_EQ(ReadDosFile(take.c_str()), ExpectedTakeFile(twoSeconds));
@@ -105,11 +103,11 @@ TEST_P(WaveRecordFailureTest, RecordShowsTheStopAndThePanelGoesOn)
     ASSERT_TRUE(panel);
     PressButton(panel, IDC_RECORD, CN_RELEASED);
     EXPECT_EQ(State(), RAKS_STOPPED) << GetParam().what;
-    EXPECT_EQ(m_rig->transport->BlinkTimer(), 0u);
+    EXPECT_EQ(m_rig->wave->TransportPart().BlinkTimer(), 0u);
     EXPECT_TRUE(IsWindowEnabled(m_frame));
     PressButton(panel, IDC_PLAY, CN_RELEASED);
     EXPECT_EQ(State(), RAKS_STOPPED);
-    EXPECT_EQ(m_rig->list->Count(), 0);
+    EXPECT_EQ(m_rig->wave->List().Count(), 0);
     Command(970);
     EXPECT_TRUE(UnitPanel(1)) << "the panel still takes commands";
     Close();
@@ -129,7 +127,7 @@ TEST_F(WaveRecordTest, AnEngineEndedMidTakeLeavesTheStopAndTheNextRecordStartsAN
     PressButton(panel, IDC_PLAY, CN_RELEASED);
     ASSERT_EQ(State(), RAKS_RECORDING);
     m_desktop.Advance(500);
-    HWND engine = m_rig->engine->SlaveWindow();
+    HWND engine = m_rig->wave->Engine().SlaveWindow();
     const HTASK engineTask = GetWindowTask(engine);
     EXPECT_TRUE(TerminateApp(engineTask));
     ASSERT_TRUE(RunUntil([this] { return State() == RAKS_STOPPED; }, 1000)) << "the panel shows the stop";
@@ -138,12 +136,12 @@ TEST_F(WaveRecordTest, AnEngineEndedMidTakeLeavesTheStopAndTheNextRecordStartsAN
 
     PressButton(panel, IDC_RECORD, CN_RELEASED);
     EXPECT_EQ(State(), RAKS_STANDBY);
-    EXPECT_NE(GetWindowTask(m_rig->engine->SlaveWindow()), engineTask) << "a new engine program records";
+    EXPECT_NE(GetWindowTask(m_rig->wave->Engine().SlaveWindow()), engineTask) << "a new engine program records";
     PressButton(panel, IDC_PLAY, CN_RELEASED);
     m_desktop.Advance(500);
     PressButton(panel, IDC_STOP, CN_RELEASED);
     EXPECT_EQ(State(), RAKS_STOPPED);
-    EXPECT_EQ(m_rig->list->Count(), 1);
+    EXPECT_EQ(m_rig->wave->List().Count(), 1);
     Close();
 }
 
