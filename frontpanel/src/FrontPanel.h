@@ -29,4 +29,4 @@ inline constexpr const char* kBrisantaCaption = "Brisanta";
 
 // BRISANTA.INI's sections and keys, as numbered in its settings table.
 enum BrisantaSection { kMainSettings = 0, kMixerSection = 1, kCdPlayer = 2, kDatPlayer = 3, kMidiPlayer = 4 };
-enum BrisantaKey { kComponentOrderKey = 6, kEditorKey = 8 };
+enum BrisantaKey { kDirKey = 0, kListDirKey = 1, kComponentOrderKey = 6, kEditorKey = 8, kAutoAuditionKey = 9 };

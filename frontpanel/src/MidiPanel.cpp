@@ -2,6 +2,7 @@
 
 #include "BrisantaIds.h"
 #include "FrontPanel.h"
+#include "PlayListKinds.h"
 
 #include "rack/ResourceCache.h"
 
@@ -12,12 +13,6 @@
 #include "platform/Windows.h"
 
 namespace {
-
-// The platform's code page has single-byte characters only.
-BOOL SingleByteCharacters(BYTE)
-{
-    return FALSE;
-}
 
 MidiPanel* g_midiPanel = nullptr;
 
@@ -35,7 +30,7 @@ constexpr int kTitleFontSize = 8;
 
 std::unique_ptr<FilePlayList> MakeMidiList(PlayerEngine* engine, HINSTANCE instance)
 {
-    return std::make_unique<FilePlayList>(engine, instance);
+    return std::make_unique<MidiPlayList>(engine, instance);
 }
 
 constexpr PlayerLook kMidiLook = { "MIDDLG", "MIDI", 4, kMidiEngine, &MakeMidiList, 931, true, kMidiPictures,
@@ -100,7 +95,7 @@ void MidiPanel::PaintExtra(HDC dc)
 
 void MidiPanel::SetSongTitle(LPCSTR text)
 {
-    const std::string title = DoubleAmpersands(text ? text : "", &SingleByteCharacters);
+    const std::string title = DoubleAmpersands(text ? text : "", &IsDBCSLeadByte);
     SetDlgItemText(Panel(), IDC_SONG_TITLE, title.c_str());
 }
 

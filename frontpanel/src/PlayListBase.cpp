@@ -2,20 +2,25 @@
 
 #include "BrisantaIds.h"
 #include "FrontPanel.h"
+#include "ListBoxItems.h"
 #include "PlayerEngine.h"
 
 #include "controls/Fadro.h"
 #include "rack/ResourceCache.h"
 
+#include "platform/CommonDialogs.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Input.h"
+#include "platform/Painting.h"
 #include "platform/Strings.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
 
 #include <cstdlib>
 #include <cstring>
+
+using namespace listbox;
 
 namespace {
 
@@ -26,38 +31,6 @@ HWND MakeList(HWND panel, int id, HINSTANCE instance)
 {
     return CreateWindow("LISTBOX", "", WS_CHILD | LBS_HASSTRINGS | LBS_NOREDRAW, 0, 0, 0, 0, panel,
         HMENU(static_cast<WORD>(id)), instance, nullptr);
-}
-
-void MakeEmpty(HWND list)
-{
-    SendMessage(list, LB_RESETCONTENT, 0, 0);
-    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(""));
-    SendMessage(list, LB_SETCURSEL, 0, 0);
-}
-
-int CountOf(HWND list)
-{
-    return static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-}
-
-int SelectionOf(HWND list)
-{
-    return static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
-}
-
-// The entry's text, or empty when it is missing or does not fit an item buffer.
-void TextOf(HWND list, int index, char (&out)[kItemTextSize])
-{
-    out[0] = '\0';
-    const LRESULT length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length < 0 || length >= kItemTextSize)
-        return;
-    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(out));
-}
-
-void Insert(HWND list, int index, LPCSTR text)
-{
-    SendMessage(list, LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
 }
 
 // Empties the target and copies every source string that fits an item buffer, with the selection.
@@ -440,73 +413,26 @@ void PlayListBase::GetItemText(int index, LPSTR out, int size)
     lstrcpyn(out, text, size);
 }
 
-int FilePlayList::LoadCurrent()
+void PlayListBase::AddSelected(HWND dialog)
 {
-    if (m_current >= 0) {
-        char path[kItemTextSize];
-        TextOf(m_paths, m_current, path);
-        const int loaded = m_engine->Load(path);
-        if (loaded != 1)
-            return loaded == kLoadCancelled ? kLoadCancelled : kLoadFailed;
-    }
-    SendDlgItemMessage(m_panel, IDC_ITEM_NUMBER, CM_SETDIGITS, static_cast<WORD>(DisplayNumber()), 0);
-    SendCaption();
-    return m_current >= 0 ? kLoadDone : kLoadFailed;
+    const HWND source = GetDlgItem(dialog, lst1);
+    const int count = CountOf(source);
+    for (int i = 0; i < count; ++i)
+        if (SendMessage(source, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
+            AddFromSource(i, dialog);
 }
 
-void FilePlayList::SendCaption()
+void PlayListBase::AddAll(HWND dialog)
 {
-    char caption[kItemTextSize] = "";
-    if (m_current >= 0) {
-        char path[kItemTextSize];
-        TextOf(m_paths, m_current, path);
-        DisplayName(caption, sizeof caption, path);
+    HCURSOR previous = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+    if (m_editorList)
+        SendMessage(m_editorList, WM_SETREDRAW, FALSE, 0);
+    const int count = CountOf(GetDlgItem(dialog, lst1));
+    for (int i = 0; i < count; ++i)
+        AddFromSource(i, dialog);
+    if (m_editorList) {
+        SendMessage(m_editorList, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(m_editorList, nullptr, TRUE);
     }
-    SendMessage(m_panel, UM_SHOWCAPTION, 0, reinterpret_cast<LPARAM>(DecorateCaption(caption, sizeof caption, m_current)));
-}
-
-void FilePlayList::DisplayName(LPSTR out, int size, LPCSTR item)
-{
-    out[0] = '\0';
-    if (!item || !item[0])
-        return;
-    if (m_recording && std::strcmp(item, m_recording) == 0) {
-        lstrcpyn(out, "(Untitled)", size);
-        return;
-    }
-    LPCSTR name = item;
-    for (LPCSTR p = item; *p; ++p) {
-        if (*p == '\\' || *p == '/' || *p == ':')
-            name = p + 1;
-    }
-    if (static_cast<int>(std::strlen(name)) < size)
-        lstrcpy(out, name);
-}
-
-void FilePlayList::AppendEntry(LPCSTR path)
-{
-    const int end = CountOf(m_paths) - 1;
-    Insert(m_paths, end, path);
-    Insert(m_names, end, "0");
-    m_recording = path;
-    Last();
-}
-
-void FilePlayList::ReplaceEntry(LPCSTR oldPath, LPCSTR newPath)
-{
-    const auto found = static_cast<int>(SendMessage(m_paths, LB_FINDSTRING, static_cast<WPARAM>(-1),
-        reinterpret_cast<LPARAM>(oldPath)));
-    if (found >= 0) {
-        if (newPath && newPath[0]) {
-            SendMessage(m_paths, LB_DELETESTRING, static_cast<WPARAM>(found), 0);
-            Insert(m_paths, found, newPath);
-        } else {
-            DeleteAt(found);
-            if (SelectionOf(m_paths) < 0)
-                SendMessage(m_paths, LB_SETCURSEL, 0, 0);
-            ClampCurrent();
-        }
-    }
-    m_recording = nullptr;
-    SendCaption();
+    SetCursor(previous);
 }

@@ -79,6 +79,11 @@ public:
     void RestoreBackup();
     void FillEditorList();
     void GetItemText(int index, LPSTR out, int size);
+    // The editor's source of new items: entry `index` of the dialog's source list becomes an item.
+    virtual void AddFromSource(int, HWND) { }
+    // Each selected entry of the dialog's file list, in order; every entry.
+    void AddSelected(HWND dialog);
+    void AddAll(HWND dialog);
 
     void SetEditorList(HWND list) { m_editorList = list; }
     void SetRandomSource(RandomSource random) { m_random = random; }
@@ -114,22 +119,4 @@ protected:
     HBITMAP m_next;
     HBITMAP m_previous;
     std::array<HBITMAP, 4> m_lampPictures {}; // the play-list, shuffle, loop and single lamps
-};
-
-// The file list of the wave and MIDI players: items are files loaded into the engine program.
-class FilePlayList : public PlayListBase {
-public:
-    using PlayListBase::PlayListBase;
-
-    void NextMode(uint16_t& mode) override { mode = kModePlayList; }
-    LRESULT Edit() override { return 0; }
-    BOOL PlayResetsMode() override { return 1; }
-    void ReplaceEntry(LPCSTR oldPath, LPCSTR newPath) override;
-    void AppendEntry(LPCSTR path) override;
-    int LoadCurrent() override;
-    void DisplayName(LPSTR out, int size, LPCSTR item) override;
-    int DisplayNumber() override { return m_current >= 0 ? m_current + 1 : -1; }
-
-private:
-    void SendCaption();
 };

@@ -89,11 +89,18 @@ std::string FormatPlayListText(const std::vector<std::string>& paths)
     return text + "\r\n";
 }
 
-bool ReadPlayListFile(LPCSTR path, PlayListContents& contents)
+bool FileExists(LPCSTR path)
 {
+    // _lopen rather than OpenFile: OFSTRUCT's 128-byte path would make longer paths look missing.
     const HFILE file = _lopen(path, OF_READ | OF_SHARE_DENY_NONE);
     if (file == HFILE_ERROR)
         return false;
+    _lclose(file);
+    return true;
+}
+
+PlayListContents ReadPlayList(HFILE file)
+{
     std::string text;
     std::array<char, kReadChunk> chunk {};
     for (;;) {
@@ -102,19 +109,33 @@ bool ReadPlayListFile(LPCSTR path, PlayListContents& contents)
             break;
         text.append(chunk.data(), read);
     }
-    _lclose(file);
     PlayListContents parsed = ParsePlayListText(text);
-    contents.paths.clear();
+    PlayListContents contents;
     contents.skipped = std::move(parsed.skipped);
     contents.skippedCount = parsed.skippedCount;
     for (std::string& item : parsed.paths) {
-        OFSTRUCT info {};
-        if (OpenFile(item.c_str(), &info, OF_EXIST) == HFILE_ERROR)
-            Skip(contents, PlayListSkip::Reason::Missing, item);
-        else
+        if (FileExists(item.c_str()))
             contents.paths.push_back(std::move(item));
+        else
+            Skip(contents, PlayListSkip::Reason::Missing, item);
     }
+    return contents;
+}
+
+bool ReadPlayListFile(LPCSTR path, PlayListContents& contents)
+{
+    const HFILE file = _lopen(path, OF_READ | OF_SHARE_DENY_NONE);
+    if (file == HFILE_ERROR)
+        return false;
+    contents = ReadPlayList(file);
+    _lclose(file);
     return true;
+}
+
+bool WritePlayList(HFILE file, const std::vector<std::string>& paths)
+{
+    const std::string text = FormatPlayListText(paths);
+    return _hwrite(file, text.data(), static_cast<LONG>(text.size())) == static_cast<LONG>(text.size());
 }
 
 bool WritePlayListFile(LPCSTR path, const std::vector<std::string>& paths)
@@ -122,10 +143,8 @@ bool WritePlayListFile(LPCSTR path, const std::vector<std::string>& paths)
     const HFILE file = _lcreat(path, 0);
     if (file == HFILE_ERROR)
         return false;
-    const std::string text = FormatPlayListText(paths);
-    const LONG written = _hwrite(file, text.data(), static_cast<LONG>(text.size()));
-    const bool closed = _lclose(file) == 0;
-    return closed && written == static_cast<LONG>(text.size());
+    const bool written = WritePlayList(file, paths);
+    return _lclose(file) == 0 && written;
 }
 
 std::string SkippedReport(const PlayListContents& contents)

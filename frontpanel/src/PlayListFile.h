@@ -39,6 +39,13 @@ struct PlayListContents {
 // or more are left out.
 [[nodiscard]] std::string FormatPlayListText(const std::vector<std::string>& paths);
 
+// True when the file can be opened for reading.
+[[nodiscard]] bool FileExists(LPCSTR path);
+// Reads an open list file to its end and drops the items that name no existing file.
+[[nodiscard]] PlayListContents ReadPlayList(HFILE file);
+// Writes the list to an open file; false when it cannot be written whole.
+[[nodiscard]] bool WritePlayList(HFILE file, const std::vector<std::string>& paths);
+
 // Reads a list file through the drive mapping and drops the items that name no existing file.
 // False when the file cannot be opened.
 [[nodiscard]] bool ReadPlayListFile(LPCSTR path, PlayListContents& contents);

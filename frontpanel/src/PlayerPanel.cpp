@@ -4,7 +4,6 @@
 #include "CommandLine.h"
 #include "CommandLineStart.h"
 #include "FrontPanel.h"
-#include "PlayListFile.h"
 #include "RackApp.h"
 
 #include "controls/Fadro.h"
@@ -15,17 +14,6 @@
 #include "platform/Windows.h"
 
 namespace {
-
-// The list file's items in place of the list's.
-void LoadListFile(FilePlayList& list, LPCSTR path)
-{
-    PlayListContents contents;
-    if (!ReadPlayListFile(path, contents))
-        return;
-    list.Clear();
-    for (const std::string& item : contents.paths)
-        list.InsertItem(item.c_str(), item.c_str(), item.c_str());
-}
 
 // A command's place after the unit's first.
 enum CommandOffset : UINT {
@@ -100,7 +88,7 @@ void PlayerPanel::ApplyCommandLine()
     char path[kMaxListPath + 1];
     if (!line || !line->Query(unit, CommandLineKind::ListFile, path))
         return;
-    LoadListFile(*m_list, path);
+    m_list->Load(Panel(), path);
     m_list->ClampCurrent();
     StartFromCommandLine(line, unit, *m_list, *m_transport);
 }

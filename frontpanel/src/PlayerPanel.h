@@ -3,7 +3,7 @@
 // transport; opening starts the engine and takes the command line's list, closing waits for the
 // engine to let go; the front panel's keyboard commands and the panel's dialog procedure.
 
-#include "PlayListBase.h"
+#include "FilePlayList.h"
 #include "SlaveEngine.h"
 #include "Transport.h"
 

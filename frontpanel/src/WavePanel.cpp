@@ -3,6 +3,7 @@
 #include "BrisantaIds.h"
 #include "DoorAnimator.h"
 #include "FrontPanel.h"
+#include "PlayListKinds.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr PanelPicture kWavePictures[] = {
 
 std::unique_ptr<FilePlayList> MakeWaveList(PlayerEngine* engine, HINSTANCE instance)
 {
-    return std::make_unique<FilePlayList>(engine, instance);
+    return std::make_unique<DatPlayList>(engine, instance);
 }
 
 constexpr PlayerLook kWaveLook = { "DATDLG", "Wav", 3, kWaveEngine, &MakeWaveList, 901, false, kWavePictures,

@@ -1,6 +1,9 @@
 #include "FrontPanelTestSupport.h"
 
+#include "platform/Files.h"
 #include "platform/Windows.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
@@ -24,6 +27,26 @@ HWND PanelAt(HWND frame, int index)
     if (index < 0 || static_cast<size_t>(index) >= panels.size())
         return HWND();
     return panels[static_cast<size_t>(index)].second;
+}
+
+void PutFile(LPCSTR path, const std::string& bytes)
+{
+    const HFILE file = _lcreat(path, 0);
+    ASSERT_NE(file, HFILE_ERROR) << path;
+    EXPECT_EQ(_hwrite(file, bytes.data(), static_cast<LONG>(bytes.size())), static_cast<LONG>(bytes.size()));
+    _lclose(file);
+}
+
+std::string FileBytes(LPCSTR path)
+{
+    const HFILE file = _lopen(path, OF_READ);
+    if (file == HFILE_ERROR)
+        return "(missing)";
+    std::string bytes(1 << 16, '\0');
+    const LONG read = _hread(file, bytes.data(), static_cast<LONG>(bytes.size()));
+    _lclose(file);
+    bytes.resize(read > 0 ? static_cast<size_t>(read) : 0);
+    return bytes;
 }
 
 } // namespace frontpanel::testing

@@ -2,7 +2,7 @@
 // hidden lists.
 
 #include "FakeEngine.h"
-#include "PlayListBase.h"
+#include "PlayListKinds.h"
 
 #include "platform/Controls.h"
 #include "platform/Windows.h"
@@ -50,7 +50,7 @@ protected:
     platform::testing::TestDesktop m_desktop;
     HWND m_panel;
     FakeEngine m_engine;
-    FilePlayList m_list { &m_engine, HINSTANCE() };
+    DatPlayList m_list { &m_engine, HINSTANCE() };
 };
 
 struct StepCase {

@@ -2,6 +2,8 @@
 
 #include "PlayListFile.h"
 
+#include "FrontPanelTestSupport.h"
+
 #include "platform/Files.h"
 #include "platform/testing/TestDesktop.h"
 
@@ -10,28 +12,12 @@
 #include <string>
 #include <vector>
 
+using namespace frontpanel::testing;
+
 namespace {
 
 class PlayListFileTest : public ::testing::Test {
 protected:
-    static void Put(LPCSTR path, const std::string& bytes)
-    {
-        const HFILE file = _lcreat(path, 0);
-        ASSERT_NE(file, HFILE_ERROR);
-        ASSERT_EQ(_hwrite(file, bytes.data(), static_cast<LONG>(bytes.size())), static_cast<LONG>(bytes.size()));
-        _lclose(file);
-    }
-    static std::string Bytes(LPCSTR path)
-    {
-        const HFILE file = _lopen(path, OF_READ);
-        EXPECT_NE(file, HFILE_ERROR);
-        std::string bytes(1 << 16, '\0');
-        const LONG read = _hread(file, bytes.data(), static_cast<LONG>(bytes.size()));
-        _lclose(file);
-        bytes.resize(read > 0 ? static_cast<size_t>(read) : 0);
-        return bytes;
-    }
-
     platform::testing::TestDesktop m_desktop;
 };
 
@@ -39,10 +25,10 @@ TEST_F(PlayListFileTest, RoundTripIsByteExact)
 {
     const std::vector<std::string> songs = { "C:\\B.MID", "C:\\A.MID", "C:\\C.RMI" };
     for (const std::string& song : songs)
-        Put(song.c_str(), "MThd");
+        PutFile(song.c_str(), "MThd");
     ASSERT_TRUE(WritePlayListFile("C:\\SONGS.ZML", songs));
     const std::string expected = "C:\\B.MID\r\nC:\\A.MID\r\nC:\\C.RMI\r\n\r\n";
-    EXPECT_EQ(Bytes("C:\\SONGS.ZML"), expected);
+    EXPECT_EQ(FileBytes("C:\\SONGS.ZML"), expected);
 
     PlayListContents read;
     ASSERT_TRUE(ReadPlayListFile("C:\\SONGS.ZML", read));
@@ -50,7 +36,7 @@ TEST_F(PlayListFileTest, RoundTripIsByteExact)
     EXPECT_EQ(read.skippedCount, 0u);
     EXPECT_EQ(SkippedReport(read), "");
     ASSERT_TRUE(WritePlayListFile("C:\\AGAIN.ZML", read.paths));
-    EXPECT_EQ(Bytes("C:\\AGAIN.ZML"), expected);
+    EXPECT_EQ(FileBytes("C:\\AGAIN.ZML"), expected);
 }
 
 TEST_F(PlayListFileTest, EmptyListIsTheEndMarkerAlone)
@@ -103,11 +89,11 @@ TEST_F(PlayListFileTest, ReaderTakesTokensAndSkipsWhatNoItemCanBe)
 
 TEST_F(PlayListFileTest, BadFileLoadsWhatItCanSaysWhatItSkippedAndStaysAsItWas)
 {
-    Put("C:\\ONE.MID", "MThd");
-    Put("C:\\TWO.MID", "MThd");
+    PutFile("C:\\ONE.MID", "MThd");
+    PutFile("C:\\TWO.MID", "MThd");
     const std::string bad = "C:\\ONE.MID\r\nC:\\GONE.MID\r\n" + std::string(200, 'L')
         + "\r\nC:\\TWO.MID\r\n\x7F\x01\x02\r\n\r\n";
-    Put("C:\\BAD.ZML", bad);
+    PutFile("C:\\BAD.ZML", bad);
 
     PlayListContents contents;
     ASSERT_TRUE(ReadPlayListFile("C:\\BAD.ZML", contents));
@@ -116,7 +102,7 @@ TEST_F(PlayListFileTest, BadFileLoadsWhatItCanSaysWhatItSkippedAndStaysAsItWas)
     EXPECT_EQ(SkippedReport(contents),
         "3 entries of the play list were skipped:\n" + std::string(40, 'L')
             + " - path too long\nnot text\nC:\\GONE.MID - file not found");
-    EXPECT_EQ(Bytes("C:\\BAD.ZML"), bad);
+    EXPECT_EQ(FileBytes("C:\\BAD.ZML"), bad);
 }
 
 TEST_F(PlayListFileTest, BinaryFileLoadsNothingAndCountsTheRest)
@@ -124,14 +110,14 @@ TEST_F(PlayListFileTest, BinaryFileLoadsNothingAndCountsTheRest)
     std::string binary;
     for (int i = 0; i < 4096; ++i)
         binary += static_cast<char>((i * 37) & 0xFF);
-    Put("C:\\NOISE.ZML", binary);
+    PutFile("C:\\NOISE.ZML", binary);
     PlayListContents contents;
     ASSERT_TRUE(ReadPlayListFile("C:\\NOISE.ZML", contents));
     EXPECT_TRUE(contents.paths.empty());
     EXPECT_GT(contents.skippedCount, contents.skipped.size());
     const std::string report = SkippedReport(contents);
     EXPECT_EQ(report.substr(report.size() - 4), "\n...");
-    EXPECT_EQ(Bytes("C:\\NOISE.ZML"), binary);
+    EXPECT_EQ(FileBytes("C:\\NOISE.ZML"), binary);
 }
 
 TEST_F(PlayListFileTest, OneSkipIsReportedInTheSingular)

@@ -2,7 +2,7 @@
 // reported, the end of an item stepping the list, Play's refusals, and the buttons.
 
 #include "FakeEngine.h"
-#include "PlayListBase.h"
+#include "PlayListKinds.h"
 #include "Transport.h"
 
 #include "BrisantaIds.h"
@@ -23,9 +23,9 @@ namespace {
 constexpr int kLitWord = 2;
 
 // A file list whose editor only counts its openings.
-class CountingList : public FilePlayList {
+class CountingList : public DatPlayList {
 public:
-    using FilePlayList::FilePlayList;
+    using DatPlayList::DatPlayList;
     LRESULT Edit() override { return ++edits; }
     int edits = 0;
 };

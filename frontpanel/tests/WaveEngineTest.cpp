@@ -7,6 +7,7 @@
 #include "BrisantaIds.h"
 #include "DialogTestSupport.h"
 #include "DoorAnimator.h"
+#include "FilePlayList.h"
 #include "LedMeter.h"
 #include "PlayerPanel.h"
 #include "SlaveEngine.h"
@@ -154,6 +155,8 @@ TEST_F(WaveEngineTest, AWaitOnAnEngineThatNeverAnswersEndsAfterTheAnswerTimeAndT
     ASSERT_TRUE(RunUntil([this] { return IsWindowEnabled(m_frame) != FALSE; }, kEngineAnswerMs + 2000));
     EXPECT_GE(m_desktop.ElapsedMs() - asked, kEngineAnswerMs);
     EXPECT_EQ(m_rig->wave->List().Current(), -1) << "the open failed, so no item is current";
+    // No editor: it would stop the silent engine first and wait on it again.
+    m_desktop.QueueMessageBoxAnswer(IDNO);
     PressButton(panel, IDC_PLAY, 4);
     ASSERT_FALSE(m_desktop.MessageBoxes().empty());
     EXPECT_EQ(m_desktop.MessageBoxes().back().text,

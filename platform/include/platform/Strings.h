@@ -63,3 +63,5 @@ BOOL IsCharAlpha(char character);
 BOOL IsCharAlphaNumeric(char character);
 BOOL IsCharUpper(char character);
 BOOL IsCharLower(char character);
+// The system's character set has no double-byte characters, so no byte leads one: always FALSE.
+BOOL IsDBCSLeadByte(BYTE character);

@@ -164,3 +164,8 @@ BOOL IsCharLower(char character)
 {
     return platform::IsAnsiLower(Byte(character)) ? TRUE : FALSE;
 }
+
+BOOL IsDBCSLeadByte(BYTE)
+{
+    return FALSE;
+}
