@@ -236,3 +236,22 @@ TEST_F(PlayerPanelTest, ATitleWithAnAmpersandShowsItOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayerPanelTest, AListFileThatCannotBeReadLeavesTheUnitOpenAndStopped)
+{
+    UseMidiPlayer();
+    m_desktop.QueueMessageBoxAnswer(IDNO);
+    ASSERT_TRUE(Start("/c:mid /l:C:\\NOSUCH"));
+    ASSERT_TRUE(UnitPanel(4));
+    // The start finds nothing to play and offers the editor, which the user declines.
+    ASSERT_EQ(m_desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_desktop.MessageBoxes()[0].text,
+        "You can't play without a playlist.\nWould you like to load/create one?");
+    EXPECT_EQ(State(4), RAKS_STOPPED);
+    EXPECT_EQ(Player(4)->List().Count(), 0);
+    Close();
+}
+
+} // namespace
