@@ -2,6 +2,7 @@
 // program that cannot start, a close the engine refuses, and what the command line asks of them.
 
 #include "HostFixture.h"
+#include "RecordingTestSupport.h"
 
 #include "BrisantaIds.h"
 #include "PlayerPanel.h"
@@ -187,6 +188,25 @@ TEST_F(PlayerPanelTest, AnEngineProgramThatRefusesToQuitKeepsTheUnitOpen)
     EXPECT_TRUE(IsWindow(m_rig->wave->Engine().SlaveWindow()));
     EXPECT_FALSE(m_rig->wave->Close());
     EXPECT_TRUE(m_rig->app->Unit(3)->IsOpen());
+}
+
+TEST_F(PlayerPanelTest, ClosingWhileTheEnginesUserCancelsKeepingTheTakeKeepsTheUnitOpen)
+{
+    Order("3,0,0,0");
+    WriteSetting("Script", "CancelClose", "1", "FONOTEK.INI");
+    m_desktop.Sound().SetWaveInDevices({ ScriptedInput(ScriptedSamples(kTakeBytesPerSecond)) });
+    ASSERT_TRUE(Start());
+    HWND panel = UnitPanel(3);
+    ASSERT_TRUE(panel);
+    Command(904);
+    Command(903);
+    ASSERT_EQ(State(3), RAKS_RECORDING);
+    m_desktop.Advance(300);
+    Command(902);
+    ASSERT_STRNE(m_rig->wave->Engine().CurrentFileName(), "") << "the engine holds a take";
+    Command(907);
+    EXPECT_EQ(UnitPanel(3), panel) << "the take's close was cancelled: the unit stays open";
+    EXPECT_TRUE(IsWindow(m_rig->wave->Engine().SlaveWindow()));
 }
 
 struct CommandLineCase {
