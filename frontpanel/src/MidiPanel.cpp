@@ -14,12 +14,6 @@
 
 namespace {
 
-// The platform's code page has single-byte characters only.
-BOOL SingleByteCharacters(BYTE)
-{
-    return FALSE;
-}
-
 MidiPanel* g_midiPanel = nullptr;
 
 constexpr PanelPicture kMidiPictures[] = {
@@ -101,7 +95,7 @@ void MidiPanel::PaintExtra(HDC dc)
 
 void MidiPanel::SetSongTitle(LPCSTR text)
 {
-    const std::string title = DoubleAmpersands(text ? text : "", &SingleByteCharacters);
+    const std::string title = DoubleAmpersands(text ? text : "", &IsDBCSLeadByte);
     SetDlgItemText(Panel(), IDC_SONG_TITLE, title.c_str());
 }
 

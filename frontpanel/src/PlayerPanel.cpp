@@ -4,7 +4,6 @@
 #include "CommandLine.h"
 #include "CommandLineStart.h"
 #include "FrontPanel.h"
-#include "PlayListFile.h"
 #include "RackApp.h"
 
 #include "controls/Fadro.h"

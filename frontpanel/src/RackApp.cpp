@@ -4,7 +4,6 @@
 #include "DoorAnimator.h"
 #include "FrontPanel.h"
 #include "LedMeter.h"
-#include "SlaveEngine.h"
 
 #include "rack/AboutBox.h"
 #include "rack/QorDialog.h"
@@ -90,7 +89,9 @@ BOOL RackApp::RegisterClasses()
     frame.lpszClassName = kFrameClassName;
     BOOL ok = RegisterClass(&frame) != 0;
     ok = ok && FrontPanel().doors->RegisterClass(m_instance);
-    ok = ok && RegisterSlaveWindowClass(m_instance);
+    // The wave unit registers the engines' notice window class for both player units.
+    RackUnit* wave = Unit(3);
+    ok = ok && (!wave || wave->RegisterClasses());
     const BOOL meter = RegisterObjectClass(kMeterClassName, 0, HICON(), LoadCursor(HINSTANCE(), IDC_ARROW),
                            GetStockObject(BLACK_BRUSH), nullptr, 0, 0)
         != 0;

@@ -49,6 +49,11 @@ WavePanel::~WavePanel()
         g_wavePanel = nullptr;
 }
 
+BOOL WavePanel::RegisterClasses()
+{
+    return RegisterSlaveWindowClass(FrontPanel().instance);
+}
+
 DLGPROC WavePanel::DialogProcAddress() { return &WavePanelDlgProc; }
 
 void WavePanel::Dress()

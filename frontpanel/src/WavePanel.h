@@ -9,6 +9,7 @@ public:
     explicit WavePanel(HINSTANCE instance);
     ~WavePanel() override;
 
+    BOOL RegisterClasses() override;
     DLGPROC DialogProcAddress() override;
 
 protected:

@@ -2,6 +2,7 @@
 // program that cannot start, a close the engine refuses, and what the command line asks of them.
 
 #include "HostFixture.h"
+#include "RecordingTestSupport.h"
 
 #include "BrisantaIds.h"
 #include "PlayerPanel.h"
@@ -189,6 +190,25 @@ TEST_F(PlayerPanelTest, AnEngineProgramThatRefusesToQuitKeepsTheUnitOpen)
     EXPECT_TRUE(m_rig->app->Unit(3)->IsOpen());
 }
 
+TEST_F(PlayerPanelTest, ClosingWhileTheEnginesUserCancelsKeepingTheTakeKeepsTheUnitOpen)
+{
+    Order("3,0,0,0");
+    WriteSetting("Script", "CancelClose", "1", "FONOTEK.INI");
+    m_desktop.Sound().SetWaveInDevices({ ScriptedInput(ScriptedSamples(kTakeBytesPerSecond)) });
+    ASSERT_TRUE(Start());
+    HWND panel = UnitPanel(3);
+    ASSERT_TRUE(panel);
+    Command(904);
+    Command(903);
+    ASSERT_EQ(State(3), RAKS_RECORDING);
+    m_desktop.Advance(300);
+    Command(902);
+    ASSERT_STRNE(m_rig->wave->Engine().CurrentFileName(), "") << "the engine holds a take";
+    Command(907);
+    EXPECT_EQ(UnitPanel(3), panel) << "the take's close was cancelled: the unit stays open";
+    EXPECT_TRUE(IsWindow(m_rig->wave->Engine().SlaveWindow()));
+}
+
 struct CommandLineCase {
     int unit;
     const char* switches; // the unit's switches after its list
@@ -232,6 +252,25 @@ TEST_F(PlayerPanelTest, ATitleWithAnAmpersandShowsItOnce)
     char title[32] = "";
     GetDlgItemText(UnitPanel(4), IDC_SONG_TITLE, title, sizeof title);
     EXPECT_STREQ(title, "R&&B.MID") << "doubled, so the frame shows one '&' and underlines nothing";
+    Close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayerPanelTest, AListFileThatCannotBeReadLeavesTheUnitOpenAndStopped)
+{
+    UseMidiPlayer();
+    m_desktop.QueueMessageBoxAnswer(IDNO);
+    ASSERT_TRUE(Start("/c:mid /l:C:\\NOSUCH"));
+    ASSERT_TRUE(UnitPanel(4));
+    // The start finds nothing to play and offers the editor, which the user declines.
+    ASSERT_EQ(m_desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_desktop.MessageBoxes()[0].text,
+        "You can't play without a playlist.\nWould you like to load/create one?");
+    EXPECT_EQ(State(4), RAKS_STOPPED);
+    EXPECT_EQ(Player(4)->List().Count(), 0);
     Close();
 }
 

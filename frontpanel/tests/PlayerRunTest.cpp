@@ -1,11 +1,14 @@
 // The player units end to end on virtual time: a list of three items played through the engine
 // program in list order, then in a shuffled order, the meter following the sound, and Stop
 // ending it. The MIDI unit plays through the sequencer started hidden as its engine (heard on the
-// capture MIDI device), the wave unit through the wave engine (heard on the wave output).
+// capture MIDI device), the wave unit through the wave engine (heard on the wave output), where a
+// recording joins the list.
 
 #include "HostFixture.h"
+#include "RecordingTestSupport.h"
 
 #include "DialogTestSupport.h"
+#include "DoorAnimator.h"
 #include "LedMeter.h"
 #include "PlayerPanel.h"
 
@@ -177,6 +180,40 @@ TEST_F(WaveRunTest, ThreeClipsPlayInListOrderThenShuffledAndStopEndsThem)
     AddItem(MakeWave("TWO.WAV", 1.5));
     AddItem(MakeWave("THREE.WAV", 1.75));
     PlayListInOrderThenShuffled([this] { return HeardClips(); }, { 8000, 16000, 24000 }, "brisanta-wave.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WaveRunTest, ARecordingJoinsTheListAndPlaysInItsTurn)
+{
+    m_desktop.Sound().SetWaveInDevices({ ScriptedInput(ScriptedSamples(kTakeBytesPerSecond)) });
+    StartWith(3);
+    AddItem(MakeWave("ONE.WAV", 1.25));
+    AddItem(MakeWave("TWO.WAV", 1.5));
+    Post(UM_HOST_FIRST);
+    Command(904);
+    ASSERT_EQ(State(), RAKS_STANDBY);
+    Command(903);
+    ASSERT_EQ(State(), RAKS_RECORDING);
+    m_desktop.Advance(300);
+    Command(902);
+    ASSERT_EQ(State(), RAKS_STOPPED);
+    EXPECT_EQ(Player().List().Count(), 3) << "the take is the list's last item";
+    EXPECT_EQ(Player().List().Current(), 2);
+    EXPECT_STREQ(m_rig->doors->Caption(), "(Untitled)");
+
+    ClearHeard();
+    Post(UM_HOST_FIRST);
+    Command(903);
+    const std::vector<int> heard = HearItems([this] { return HeardClips(); }, 3);
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0], 8000);
+    EXPECT_EQ(heard[1], 16000);
+    EXPECT_NEAR(heard[2], 0.3 * kTakeBytesPerSecond, kTakeBytesPerSecond / 10.0) << "the take's 0.3 s";
+    ASSERT_TRUE(RunUntil([this] { return State() == RAKS_STOPPED; }, 5000));
+    Close();
 }
 
 } // namespace

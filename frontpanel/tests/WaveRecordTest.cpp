@@ -10,8 +10,6 @@
 #include "DialogTestSupport.h"
 #include "DoorAnimator.h"
 #include "PlayerPanel.h"
-#include "SlaveEngine.h"
-#include "Transport.h"
 
 #include "controls/Fadro.h"
 

@@ -115,8 +115,9 @@ def transport(symbol):
 
 
 def lamp_label(label):
-    c = Canvas(24, 7, BLACK)
-    small_text(c, 12 - small_width(label) // 2, 1, label, AMBER)
+    # Monochrome: the "LED BMP" lamp lights the ink.
+    c = Canvas(24, 7, 1)
+    small_text(c, 12 - small_width(label) // 2, 1, label, 0)
     return c
 
 
@@ -303,7 +304,7 @@ def pictures():
     for symbol in ("STOP", "PLAY", "PAUSE", "REW", "FFW", "RECOFF", "RECON", "NEXT", "PREV"):
         pics.append(Picture(f"{symbol}.bmp", transport(symbol), "colour"))
     for name, label in (("LPLAYLST", "LIST"), ("LSHUFFLE", "SHUF"), ("LLOOP", "LOOP"), ("LSINGLE", "ONE")):
-        pics.append(Picture(f"{name}.bmp", lamp_label(label), "colour"))
+        pics.append(Picture(f"{name}.bmp", lamp_label(label), "mono"))
     for name, bright, dim in (("LEDG", GREEN, DIM_GREEN), ("LEDY", YELLOW, DIM_YELLOW), ("LEDR", RED, DIM_RED)):
         pics.append(Picture(f"{name}OF.bmp", led_segment(False, bright, dim), "colour"))
         pics.append(Picture(f"{name}ON.bmp", led_segment(True, bright, dim), "colour"))
