@@ -6,8 +6,6 @@
 #include "EngineApi.h"
 #include "engine/RecordBuffer.h"
 
-#include <algorithm>
-
 using namespace engine;
 
 namespace {
@@ -36,7 +34,9 @@ int16_t PairNoteOff(RecordBuffer& buffer, uint8_t status, uint8_t note, uint8_t 
         stored->extra = NoteDuration(entry->start, buffer.current);
         if (KindOf(status) == 0x80)
             stored->data3 = velocity;
-        std::copy(entry + 1, end, entry);
+        // Step by step: the table rarely holds more than a chord, too few entries for a block move.
+        for (; entry + 1 != end; ++entry)
+            *entry = entry[1];
         --buffer.pendingCount;
         return 0;
     }
