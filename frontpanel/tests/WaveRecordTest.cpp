@@ -86,6 +86,53 @@ TEST_F(WaveRecordTest, RecordsTwoSecondsIntoAWaveFileThatPlaysBack)
     EXPECT_FALSE(DosFileExists(take.c_str()));
 }
 
+struct SecondTake {
+    const char* what;
+    const char* saveTakeAs; // the first take's user keeps it there, or drops it
+    int itemsAfter;
+};
+
+class WaveSecondTakeTest : public WaveRecordTest, public ::testing::WithParamInterface<SecondTake> { };
+
+TEST_P(WaveSecondTakeTest, ASecondTakeFirstClosesTheFirst)
+{
+    const SecondTake& c = GetParam();
+    if (c.saveTakeAs)
+        WriteSetting("Script", "SaveTakeAs", c.saveTakeAs, "FONOTEK.INI");
+    m_desktop.Sound().SetWaveInDevices({ ScriptedInput(ScriptedSamples(3 * kTakeBytesPerSecond)) });
+    HWND panel = StartWithTheWaveUnit();
+    ASSERT_TRUE(panel);
+    const auto recordFor = [&](uint64_t ms) {
+        PressButton(panel, IDC_RECORD, CN_RELEASED);
+        PressButton(panel, IDC_PLAY, CN_RELEASED);
+        m_desktop.Advance(ms);
+        PressButton(panel, IDC_STOP, CN_RELEASED);
+    };
+    recordFor(500);
+    const std::string first = m_rig->engine->CurrentFileName();
+    ASSERT_EQ(m_rig->list->Count(), 1);
+
+    PressButton(panel, IDC_RECORD, CN_RELEASED);
+    EXPECT_EQ(State(), RAKS_STANDBY) << c.what;
+    EXPECT_FALSE(DosFileExists(first.c_str())) << "the temporary file goes either way";
+    ASSERT_EQ(m_rig->list->Count(), c.itemsAfter - 1);
+    if (c.saveTakeAs) {
+        char item[146] = "";
+        m_rig->list->GetItemText(0, item, sizeof item);
+        EXPECT_STREQ(item, c.saveTakeAs) << "the list names the kept take";
+        EXPECT_TRUE(DosFileExists(c.saveTakeAs));
+    }
+    PressButton(panel, IDC_PLAY, CN_RELEASED);
+    m_desktop.Advance(500);
+    PressButton(panel, IDC_STOP, CN_RELEASED);
+    EXPECT_EQ(m_rig->list->Count(), c.itemsAfter);
+    EXPECT_STRNE(m_rig->engine->CurrentFileName(), first.c_str());
+    Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, WaveSecondTakeTest,
+    ::testing::Values(SecondTake { "dropped", nullptr, 1 }, SecondTake { "kept", "C:\\FIRST.WAV", 2 }));
+
 struct PanelFailure {
     const char* what;
     bool device;

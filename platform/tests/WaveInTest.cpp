@@ -189,6 +189,31 @@ TEST(WaveInTest, StopReturnsThePartlyFilledBufferAndResetReturnsTheRest)
     EXPECT_EQ(waveInClose(recorder.handle), MMSYSERR_NOERROR);
 }
 
+TEST(WaveInTest, ADeviceThatHearsLateFillsItsBuffersThatMuchLater)
+{
+    TestDesktop desktop;
+    WaveInDeviceSpec spec;
+    spec.samples = Ramp(1200);
+    spec.latencyMs = 30;
+    Recorder recorder(desktop);
+    desktop.Sound().SetWaveInDevices({ spec });
+    ASSERT_EQ(recorder.Open(), MMSYSERR_NOERROR);
+    recorder.Add(recorder.firstHeader, recorder.first);
+    recorder.Add(recorder.secondHeader, recorder.second);
+    ASSERT_EQ(waveInStart(recorder.handle), MMSYSERR_NOERROR);
+    desktop.Advance(20);
+    ASSERT_EQ(waveInStop(recorder.handle), MMSYSERR_NOERROR);
+    EXPECT_EQ(recorder.firstHeader.dwFlags, WHDR_PREPARED | WHDR_INQUEUE) << "nothing has arrived yet";
+    ASSERT_EQ(waveInStart(recorder.handle), MMSYSERR_NOERROR);
+    desktop.Advance(200);
+    EXPECT_THAT(recorder.notices,
+        ElementsAre(Notice { WIM_OPEN, 0, 0 }, Notice { WIM_DATA, recorder.Of(recorder.firstHeader), 150 },
+            Notice { WIM_DATA, recorder.Of(recorder.secondHeader), 200 }));
+    EXPECT_EQ(Bytes(recorder.first, 800), Ramp(800));
+    ASSERT_EQ(waveInReset(recorder.handle), MMSYSERR_NOERROR);
+    EXPECT_EQ(waveInClose(recorder.handle), MMSYSERR_NOERROR);
+}
+
 TEST(WaveInTest, TheDeviceIsToldOfEachCallInOrderWithItsTime)
 {
     TestDesktop desktop;

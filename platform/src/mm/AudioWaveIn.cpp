@@ -15,6 +15,8 @@ namespace {
     // How much the queue holds before the oldest bytes go: reads come every buffer, far sooner.
     constexpr DWORD kQueueSeconds = 2;
     constexpr Uint16 kCaptureFrames = 1024;
+    // SDL hands over what it heard a period at a time, one period late at worst.
+    constexpr uint64_t kLatencyPeriods = 2;
 
 } // namespace
 
@@ -36,6 +38,8 @@ public:
         want.userdata = this;
         SDL_AudioSpec have {};
         m_device = SDL_OpenAudioDevice(deviceName.empty() ? nullptr : deviceName.c_str(), 1, &want, &have, 0);
+        if (m_device && have.freq > 0)
+            m_latencyUs = kLatencyPeriods * uint64_t { have.samples } * 1'000'000 / static_cast<uint64_t>(have.freq);
     }
     ~CaptureStream()
     {
@@ -47,6 +51,7 @@ public:
     CaptureStream& operator=(const CaptureStream&) = delete;
 
     [[nodiscard]] bool Opened() const { return m_device != 0; }
+    [[nodiscard]] uint64_t LatencyUs() const { return m_latencyUs; }
     void Run(bool on) { SDL_PauseAudioDevice(m_device, on ? 0 : 1); }
     void Clear()
     {
@@ -81,6 +86,7 @@ private:
     }
 
     SDL_AudioDeviceID m_device = 0;
+    uint64_t m_latencyUs = 0;
     size_t m_block;
     size_t m_limit;
     uint8_t m_silence;
@@ -118,7 +124,7 @@ AudioWaveIn::AudioWaveIn(std::string deviceName)
 
 AudioWaveIn::~AudioWaveIn() = default;
 
-CaptureStream* AudioWaveIn::Find(HWAVEIN handle)
+CaptureStream* AudioWaveIn::Find(HWAVEIN handle) const
 {
     auto it = m_streams.find(handle);
     return it == m_streams.end() ? nullptr : it->second.get();
@@ -142,6 +148,12 @@ void AudioWaveIn::Start(HWAVEIN handle)
 {
     if (CaptureStream* stream = Find(handle))
         stream->Run(true);
+}
+
+uint64_t AudioWaveIn::LatencyUs(HWAVEIN handle) const
+{
+    const CaptureStream* stream = Find(handle);
+    return stream ? stream->LatencyUs() : 0;
 }
 
 void AudioWaveIn::Stop(HWAVEIN handle)

@@ -17,6 +17,7 @@ public:
     MMRESULT Open(HWAVEIN handle, const PcmFormat& format) override;
     void Close(HWAVEIN handle) override;
     void Start(HWAVEIN handle) override { Note(handle, testing::WaveInCall::Start); }
+    uint64_t LatencyUs(HWAVEIN) const override { return m_spec.latencyMs * 1000; }
     void Stop(HWAVEIN handle) override { Note(handle, testing::WaveInCall::Stop); }
     void Reset(HWAVEIN handle) override { Note(handle, testing::WaveInCall::Reset); }
     void Read(HWAVEIN handle, std::span<uint8_t> bytes) override;

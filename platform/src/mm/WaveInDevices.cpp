@@ -143,7 +143,7 @@ MMRESULT WaveInDevices::Start(HWAVEIN handle)
         return MMSYSERR_INVALHANDLE;
     if (!open->started) {
         open->started = true;
-        open->fillStartUs = NowUs();
+        open->fillStartUs = NowUs() + m_ports[open->deviceId]->LatencyUs(handle);
         m_ports[open->deviceId]->Start(handle);
         Arm(handle, *open);
     }

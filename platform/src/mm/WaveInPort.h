@@ -15,6 +15,8 @@ public:
     [[nodiscard]] virtual MMRESULT Open(HWAVEIN handle, const PcmFormat& format) = 0;
     virtual void Close(HWAVEIN handle) = 0;
     virtual void Start(HWAVEIN handle) = 0;
+    // How long what the device hears takes to reach Read: buffers are full that much later.
+    [[nodiscard]] virtual uint64_t LatencyUs(HWAVEIN handle) const = 0;
     virtual void Stop(HWAVEIN handle) = 0;
     // Drops what was captured and not read yet.
     virtual void Reset(HWAVEIN handle) = 0;

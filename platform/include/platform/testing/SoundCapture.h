@@ -40,6 +40,7 @@ struct WaveInDeviceSpec {
     WORD channels = 2;
     MMRESULT openError = MMSYSERR_NOERROR;
     std::vector<uint8_t> samples;
+    uint64_t latencyMs = 0; // how late what the device hears reaches its buffers
 };
 
 // What the wave input devices were told, in order: open, start, stop, reset, close.
