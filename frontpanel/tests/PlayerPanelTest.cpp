@@ -5,9 +5,12 @@
 #include "RecordingTestSupport.h"
 
 #include "BrisantaIds.h"
+#include "MidiPanel.h"
 #include "PlayerPanel.h"
 #include "RackApp.h"
 
+#include "platform/Gdi.h"
+#include "platform/Painting.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
 
@@ -207,6 +210,23 @@ TEST_F(PlayerPanelTest, ClosingWhileTheEnginesUserCancelsKeepingTheTakeKeepsTheU
     Command(907);
     EXPECT_EQ(UnitPanel(3), panel) << "the take's close was cancelled: the unit stays open";
     EXPECT_TRUE(IsWindow(m_rig->wave->Engine().SlaveWindow()));
+}
+
+TEST_F(PlayerPanelTest, TheGmLogoIsPaintedOnTheMidiPanelAt72And61)
+{
+    UseMidiPlayer();
+    Order("4,0,0,0");
+    ASSERT_TRUE(Start());
+    m_desktop.Advance(2600); // the splash goes
+    HWND panel = UnitPanel(4);
+    ASSERT_TRUE(panel);
+    UpdateWindow(panel);
+    HDC dc = GetDC(panel);
+    // The logo's corner is its light bevel; the panel's face lies beside it.
+    EXPECT_EQ(GetPixel(dc, kGmLogoX, kGmLogoY), RGB(150, 150, 160));
+    EXPECT_NE(GetPixel(dc, kGmLogoX - 1, kGmLogoY - 1), RGB(150, 150, 160));
+    ReleaseDC(panel, dc);
+    Close();
 }
 
 struct CommandLineCase {
