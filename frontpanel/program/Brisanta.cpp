@@ -3,6 +3,7 @@
 #include "CdEngine.h"
 #include "CdPanel.h"
 #include "DoorAnimator.h"
+#include "FilePlayList.h"
 #include "FrontMixerPanel.h"
 #include "FrontPanelMain.h"
 #include "MainPanel.h"
@@ -45,6 +46,8 @@ QOR_PUBLIC int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine
 QOR_IMPORTS("FADRO");
 QOR_EXPORTS({ 1, "RACKFRAMEWNDPROC", reinterpret_cast<const void*>(&RackFrameWndProc) },
     { 2, "CDLISTDLGPROC", reinterpret_cast<const void*>(&CdListDlgProc) },
+    { 3, "LISTEDITHOOKPROC", reinterpret_cast<const void*>(&ListEditHookProc) },
+    { 4, "PLAYLISTFILEHOOKPROC", reinterpret_cast<const void*>(&PlayListFileHookProc) },
     { 5, "NAMETRACKDLGPROC", reinterpret_cast<const void*>(&NameTrackDlgProc) },
     { 6, "NAMECDDLGPROC", reinterpret_cast<const void*>(&NameCdDlgProc) },
     { 7, "SLAVEWINDOWPROC", reinterpret_cast<const void*>(&SlaveWindowProc) },

@@ -82,6 +82,16 @@ void SetFont(HWND dialog, std::initializer_list<int> ids, HFONT font)
         SendDlgItemMessage(dialog, id, WM_SETFONT, static_cast<WPARAM>(font.value), 0);
 }
 
+// The first selected entry of a list of one or several selections; -1 for none.
+int SelectedEntry(HWND list)
+{
+    if (GetWindowLong(list, GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) {
+        int first = -1;
+        return SendMessage(list, LB_GETSELITEMS, 1, reinterpret_cast<LPARAM>(&first)) == 1 ? first : -1;
+    }
+    return SelectionOf(list);
+}
+
 HFONT SmallFont()
 {
     ResourceCache* cache = FrontPanel().cache;
@@ -219,7 +229,7 @@ BOOL FilePlayList::EditorCommand(HWND dialog, int id, WORD code)
     case lst1:
         if (code == LBN_DBLCLK) {
             m_modified = TRUE;
-            AddSelected(dialog);
+            AddSelected(GetDlgItem(dialog, lst1));
             return 1;
         }
         if (code == LBN_SELCHANGE) {
@@ -250,11 +260,11 @@ void FilePlayList::EditorButton(HWND dialog, int id)
     switch (id) {
     case kAdd:
         m_modified = TRUE;
-        AddSelected(dialog);
+        AddSelected(GetDlgItem(dialog, lst1));
         break;
     case kAddAll:
         m_modified = TRUE;
-        AddAll(dialog);
+        AddAll(GetDlgItem(dialog, lst1));
         break;
     case kDelete:
         m_modified = TRUE;
@@ -293,9 +303,10 @@ void FilePlayList::EditorEnd()
 
 void FilePlayList::Audition(HWND dialog)
 {
-    const auto selected = static_cast<int>(SendDlgItemMessage(dialog, lst1, LB_GETCARETINDEX, 0, 0));
+    const HWND files = GetDlgItem(dialog, lst1);
+    const int selected = SelectedEntry(files);
     char path[kItemTextSize];
-    if (selected < 0 || !FullPathOfListed(dialog, selected, path))
+    if (selected < 0 || !FullPathOfListed(files, selected, path))
         return;
     char name[kItemTextSize];
     DisplayName(name, sizeof name, path);
@@ -311,7 +322,9 @@ BOOL FilePlayList::RunFileDialog(HWND owner, bool save, char (&file)[kItemTextSi
     Settings::ReadString(IniSection(), kListDirKey, "", g_listDir, sizeof g_listDir);
     OPENFILENAME ofn = DialogRecord(owner, filter, file, title, g_listDir);
     ofn.lpstrTitle = save ? "Save Play List File" : "Load Play List File";
-    ofn.Flags = OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+    // A new list file must be possible: the save dialog does not ask for an existing one.
+    ofn.Flags = OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_PATHMUSTEXIST
+        | (save ? 0 : OFN_FILEMUSTEXIST);
     ofn.lpTemplateName = "PLAYLISTFILE";
     ofn.lpfnHook = &PlayListFileHookProc;
 

@@ -242,10 +242,9 @@ void FilePlayList::AskSave()
     m_modified = FALSE;
 }
 
-bool FilePlayList::FullPathOfListed(HWND dialog, int index, char (&path)[kItemTextSize])
+bool FilePlayList::FullPathOfListed(HWND files, int index, char (&path)[kItemTextSize])
 {
     path[0] = '\0';
-    const HWND files = GetDlgItem(dialog, lst1);
     char entry[kItemTextSize];
     TextOf(files, index, entry);
     if (!entry[0])
@@ -255,17 +254,17 @@ bool FilePlayList::FullPathOfListed(HWND dialog, int index, char (&path)[kItemTe
         char message[kItemTextSize + 96];
         wsprintf(message, "%s cannot be used: it was not found, or its full path is longer than %d characters.",
             entry, static_cast<int>(OFS_MAXPATHNAME) - 1);
-        MessageBox(dialog, message, kPlayListCaption, MB_OK | MB_ICONINFORMATION);
+        MessageBox(GetParent(files), message, kPlayListCaption, MB_OK | MB_ICONINFORMATION);
         return false;
     }
     lstrcpyn(path, info.szPathName, kItemTextSize);
     return true;
 }
 
-void FilePlayList::AddFromSource(int index, HWND dialog)
+void FilePlayList::AddFromSource(int index, HWND files)
 {
     char path[kItemTextSize];
-    if (!FullPathOfListed(dialog, index, path))
+    if (!FullPathOfListed(files, index, path))
         return;
     char editorText[kItemTextSize];
     DisplayName(editorText, sizeof editorText, path);

@@ -76,7 +76,7 @@ public:
 protected:
     BOOL LoadDirectory(HWND window, LPCSTR directory);
     // The file list's entry as a full path; false (after telling the user) when it has none.
-    bool FullPathOfListed(HWND dialog, int index, char (&path)[kItemTextSize]);
+    bool FullPathOfListed(HWND files, int index, char (&path)[kItemTextSize]);
     void Audition(HWND dialog);
     void EditorInit(HWND dialog, const OPENFILENAME* ofn);
     void EditorEnd();

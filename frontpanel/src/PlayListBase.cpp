@@ -8,7 +8,6 @@
 #include "controls/Fadro.h"
 #include "rack/ResourceCache.h"
 
-#include "platform/CommonDialogs.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Input.h"
@@ -413,23 +412,22 @@ void PlayListBase::GetItemText(int index, LPSTR out, int size)
     lstrcpyn(out, text, size);
 }
 
-void PlayListBase::AddSelected(HWND dialog)
+void PlayListBase::AddSelected(HWND source)
 {
-    const HWND source = GetDlgItem(dialog, lst1);
     const int count = CountOf(source);
     for (int i = 0; i < count; ++i)
         if (SendMessage(source, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
-            AddFromSource(i, dialog);
+            AddFromSource(i, source);
 }
 
-void PlayListBase::AddAll(HWND dialog)
+void PlayListBase::AddAll(HWND source)
 {
     HCURSOR previous = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
     if (m_editorList)
         SendMessage(m_editorList, WM_SETREDRAW, FALSE, 0);
-    const int count = CountOf(GetDlgItem(dialog, lst1));
+    const int count = CountOf(source);
     for (int i = 0; i < count; ++i)
-        AddFromSource(i, dialog);
+        AddFromSource(i, source);
     if (m_editorList) {
         SendMessage(m_editorList, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(m_editorList, nullptr, TRUE);

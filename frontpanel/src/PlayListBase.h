@@ -79,11 +79,11 @@ public:
     void RestoreBackup();
     void FillEditorList();
     void GetItemText(int index, LPSTR out, int size);
-    // The editor's source of new items: entry `index` of the dialog's source list becomes an item.
+    // Entry `index` of the editor's source list (the files, or the disc's tracks) becomes an item.
     virtual void AddFromSource(int, HWND) { }
-    // Each selected entry of the dialog's file list, in order; every entry.
-    void AddSelected(HWND dialog);
-    void AddAll(HWND dialog);
+    // Each selected entry of the source list, in order; every entry.
+    void AddSelected(HWND source);
+    void AddAll(HWND source);
 
     void SetEditorList(HWND list) { m_editorList = list; }
     void SetRandomSource(RandomSource random) { m_random = random; }

@@ -3,6 +3,7 @@
 
 #include "TestWindow.h"
 #include "modules/PeerMessages.h"
+#include "platform/Memory.h"
 #include "platform/Multimedia.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
@@ -93,6 +94,31 @@ TEST_F(TaskKillTest, ItsDevicesCloseWithTheNotesOffAndItsTimersStop)
     HMIDIOUT out;
     ASSERT_EQ(midiOutOpen(&out, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR) << "the device is free again";
     midiOutClose(out);
+}
+
+TEST_F(TaskKillTest, ItsPeriodsLibrariesAndGlobalBlocksAreGivenBack)
+{
+    HWND peer = StartPeer();
+    PeerHoldings held {};
+    ASSERT_EQ(SendMessage(peer, kPeerHold, 0, reinterpret_cast<LPARAM>(&held)), 1);
+    // The test holds a period and a load of the library of its own, which outlive the peer.
+    ASSERT_EQ(timeBeginPeriod(1), TIMERR_NOERROR);
+    ASSERT_EQ(LoadLibrary("TESTLIB"), held.library);
+    int libraryEnded = 0;
+    using ReportWep = void (*)(int*);
+    reinterpret_cast<ReportWep>(GetProcAddress(held.library, "REPORTWEPTO"))(&libraryEnded);
+
+    ASSERT_TRUE(TerminateApp(GetWindowTask(peer)));
+    EXPECT_EQ(GetModuleUsage(held.library), 1) << "the peer's load went, the test's stays";
+    EXPECT_EQ(GlobalSize(held.own), 0u) << "its block went, locked as it was";
+    EXPECT_EQ(GlobalSize(held.shared), 64u) << "a shared block is not the task's alone";
+    EXPECT_EQ(timeEndPeriod(1), TIMERR_NOERROR) << "the test's period";
+    EXPECT_EQ(timeEndPeriod(1), TIMERR_NOCANDO) << "the peer's period ended with it";
+
+    FreeLibrary(held.library);
+    EXPECT_EQ(libraryEnded, 1);
+    EXPECT_FALSE(GetModuleHandle("TESTLIB"));
+    GlobalFree(held.shared);
 }
 
 TEST_F(TaskKillTest, OtherTasksGoOn)

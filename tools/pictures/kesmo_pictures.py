@@ -88,13 +88,11 @@ def wind(forward):
 
 
 def about():
-    """A dark stage with a keyboard along the bottom and a staff of notes above it; the version
-    texts are drawn over the space at the left in green."""
+    """A black stage with a keyboard along the bottom and a staff of notes above it; the version
+    texts stand at the left in green on the black the box answers for them, so they show on the
+    picture rather than in boxes of their own."""
     w, h = 300, 160
-    c = Canvas(w, h, (0, 0, 48))
-    for y in range(h):
-        shade = 48 + y // 4
-        c.fill(0, y, w, y + 1, (0, 0, min(shade, 96)))
+    c = Canvas(w, h, BLACK)
     # Staff lines and a few notes.
     for i in range(5):
         c.fill(150, 24 + i * 8, 290, 25 + i * 8, (160, 160, 200))

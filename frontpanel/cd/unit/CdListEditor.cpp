@@ -158,34 +158,19 @@ void CdPlayList::ShowListTotals(HWND dialog)
     ShowTotals(dialog, IDC_LIST_ITEMS, IDC_LIST_TIME, m_names, CountOf(m_names) - 1);
 }
 
-void CdPlayList::AddFromSource(int index)
+void CdPlayList::AddFromSource(int index, HWND tracks)
 {
-    const LRESULT length = SendMessage(m_trackList, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    const LRESULT length = SendMessage(tracks, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length < 0 || length >= kEditChars)
         return;
     char name[kEditChars];
-    SendMessage(m_trackList, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(name));
+    SendMessage(tracks, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(name));
     char track[16];
     wsprintf(track, "%d", index + 1);
     char seconds[kEditChars] = "";
     if (SendMessage(m_cdLengths, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0) < kEditChars)
         SendMessage(m_cdLengths, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(seconds));
     InsertItem(track, name, seconds);
-}
-
-void CdPlayList::AddSelected()
-{
-    const int count = CountOf(m_trackList);
-    for (int i = 0; i < count; ++i)
-        if (SendMessage(m_trackList, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
-            AddFromSource(i);
-}
-
-void CdPlayList::AddAll()
-{
-    const int count = CountOf(m_trackList);
-    for (int i = 0; i < count; ++i)
-        AddFromSource(i);
 }
 
 void CdPlayList::SavePlayList()
@@ -224,7 +209,7 @@ BOOL CdPlayList::EditorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         const int id = wParam;
         const WORD code = HIWORD(static_cast<uint64_t>(lParam));
         if (code == LBN_DBLCLK && id == IDC_TRACK_LIST) {
-            AddSelected();
+            AddSelected(m_trackList);
         } else if (!Released(code)) {
             return 0;
         } else if (id == IDOK || id == IDCANCEL) {
@@ -237,9 +222,9 @@ BOOL CdPlayList::EditorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             EndModalDialog(hwnd, 1);
             return 1;
         } else if (id == IDC_ADD) {
-            AddSelected();
+            AddSelected(m_trackList);
         } else if (id == IDC_ADD_ALL) {
-            AddAll();
+            AddAll(m_trackList);
         } else if (id == IDC_DELETE) {
             DeleteSelected();
         } else if (id == IDC_DELETE_ALL) {

@@ -21,6 +21,7 @@ public:
     int DisplayNumber() override;
     uint16_t DefaultMode() override { return kModeNormal; }
     int Rebuild() override;
+    void AddFromSource(int index, HWND tracks) override;
 
     // Fills the lists from the disc's stored play list and chooses the mode by whether it has one.
     void BuildFromDisc();
@@ -36,9 +37,6 @@ private:
     void RefreshEditor(HWND dialog);
     void ShowDiscTotals(HWND dialog);
     void ShowListTotals(HWND dialog);
-    void AddFromSource(int index);
-    void AddSelected();
-    void AddAll();
     void SavePlayList();
     void ShowTrackName(HWND dialog);
     void SaveTrackName(HWND dialog);

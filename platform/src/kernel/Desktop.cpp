@@ -1,10 +1,12 @@
 #include "kernel/Desktop.h"
 
 #include "kernel/HandleValues.h"
+#include "kernel/memory/GlobalHeap.h"
 #include "kernel/ScreenSaverFiles.h"
 #include "mm/MmSystem.h"
 #include "user/WindowManager.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -233,6 +235,45 @@ void Desktop::FreeImports(Task& task)
     task.imports.clear();
 }
 
+HINSTANCE Desktop::LoadLibraryForTask(LPCSTR name)
+{
+    const HINSTANCE library = m_modules.LoadLibraryModule(name);
+    if (library.value >= 32 && t_task && !InInterrupt())
+        t_task->libraries.push_back(library);
+    return library;
+}
+
+void Desktop::FreeLibraryForTask(HINSTANCE library)
+{
+    // A library one task loaded may be freed by another: the load counts once either way.
+    auto forget = [&](Task& t) {
+        auto it = std::find(t.libraries.begin(), t.libraries.end(), library);
+        if (it == t.libraries.end())
+            return false;
+        t.libraries.erase(it);
+        return true;
+    };
+    if (!t_task || !forget(*t_task))
+        for (auto& t : m_tasks)
+            if (forget(*t))
+                break;
+    m_modules.FreeLibraryModule(library);
+}
+
+void Desktop::FreeKilledTaskHoldings(Task& victim)
+{
+    // Newest first; a library's exit routine may free another the task loaded, which then leaves
+    // the list before its turn.
+    while (!victim.libraries.empty()) {
+        const HINSTANCE library = victim.libraries.back();
+        victim.libraries.pop_back();
+        m_modules.FreeLibraryModule(library);
+    }
+    FreeImports(victim);
+    // After the libraries: their exit routines may still free blocks they took for the task.
+    GlobalHeap::Instance().FreeOwnedBy(victim.Serial());
+}
+
 bool Desktop::Kill(Task& victim)
 {
     Task* self = t_task;
@@ -251,7 +292,7 @@ bool Desktop::Kill(Task& victim)
         std::erase(t->idleWatchers, &victim);
     victim.killed = true;
     EndTask(victim);
-    FreeImports(victim);
+    FreeKilledTaskHoldings(victim);
     return true;
 }
 

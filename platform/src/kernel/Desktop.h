@@ -59,6 +59,11 @@ public:
     // the desktop, or a task that has ended.
     bool Kill(Task& victim);
 
+    // LoadLibrary and FreeLibrary as the calling task makes them: what a task loaded and did not free
+    // goes when it is killed.
+    HINSTANCE LoadLibraryForTask(LPCSTR name);
+    void FreeLibraryForTask(HINSTANCE library);
+
     [[nodiscard]] Task* FindTask(HTASK handle) const;
     template <class Fn> void ForEachTask(Fn fn)
     {
@@ -99,6 +104,8 @@ private:
     void RunTask(Task& task, HINSTANCE previous);
     void EndTask(Task& task);
     void FreeImports(Task& task);
+    // What a killed task held that the platform keeps account of: its own libraries, its global blocks.
+    void FreeKilledTaskHoldings(Task& victim);
     // Messages the victim sent stop waiting for it; messages sent to it are answered 0.
     void CutSends(Task& victim);
     void InterruptLoop();

@@ -5,6 +5,8 @@
 #include "kernel/Scheduler.h"
 #include "platform/Messages.h"
 
+#include <atomic>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <thread>
@@ -31,6 +33,8 @@ public:
     Task(HTASK handle, std::string name) : m_handle(handle), m_name(std::move(name)), m_runner(m_name.c_str()) { }
 
     HTASK Handle() const { return m_handle; }
+    // Unique in the process, where handle values come back: marks what the task owns.
+    uint64_t Serial() const { return m_serial; }
     const std::string& Name() const { return m_name; }
     Runner& GetRunner() { return m_runner; }
 
@@ -48,6 +52,7 @@ public:
     // Life cycle.
     Instance* instance = nullptr;
     std::vector<HINSTANCE> imports; // libraries loaded for the program before its WinMain
+    std::vector<HINSTANCE> libraries; // its own LoadLibrary calls not yet freed, one entry each
     std::string commandLine;
     int showCommand = 0;
     unsigned idleWaits = 0;
@@ -60,7 +65,14 @@ public:
     std::thread thread;
 
 private:
+    static uint64_t NextSerial()
+    {
+        static std::atomic<uint64_t> last { 0 };
+        return ++last;
+    }
+
     HTASK m_handle;
+    uint64_t m_serial = NextSerial();
     std::string m_name;
     Runner m_runner;
 };

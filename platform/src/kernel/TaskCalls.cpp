@@ -29,12 +29,12 @@ std::optional<std::vector<uint8_t>> ModuleResourcesOfFile(LPCSTR fileName)
 
 HINSTANCE LoadLibrary(LPCSTR name)
 {
-    return Desktop::Running().Modules().LoadLibraryModule(name);
+    return Desktop::Running().LoadLibraryForTask(name);
 }
 
 void FreeLibrary(HINSTANCE module)
 {
-    Desktop::Running().Modules().FreeLibraryModule(module);
+    Desktop::Running().FreeLibraryForTask(module);
 }
 
 HMODULE GetModuleHandle(LPCSTR name)

@@ -4,6 +4,8 @@
 #include "platform/Tasks.h"
 #include "mm/MidiDevices.h"
 
+#include <algorithm>
+
 namespace platform::mm {
 
 TimerService::~TimerService()
@@ -35,18 +37,28 @@ MMRESULT TimerService::BeginPeriod(const MmSettings& settings, UINT periodMs)
 {
     if (!InRange(settings, periodMs))
         return TIMERR_NOCANDO;
-    ++m_periods[periodMs];
+    m_periods.push_back({ periodMs, Caller() });
     return TIMERR_NOERROR;
 }
 
 MMRESULT TimerService::EndPeriod(UINT periodMs)
 {
-    auto it = m_periods.find(periodMs);
+    // The caller's own begin goes first; a period begun by one task may be ended by another.
+    const HTASK caller = Caller();
+    auto it = std::find_if(m_periods.begin(), m_periods.end(),
+        [&](const Period& p) { return p.periodMs == periodMs && p.owner == caller; });
+    if (it == m_periods.end())
+        it = std::find_if(m_periods.begin(), m_periods.end(), [&](const Period& p) { return p.periodMs == periodMs; });
     if (it == m_periods.end())
         return TIMERR_NOCANDO;
-    if (--it->second == 0)
-        m_periods.erase(it);
+    m_periods.erase(it);
     return TIMERR_NOERROR;
+}
+
+HTASK TimerService::Caller() const
+{
+    // What a callback does it does for the task that set its event.
+    return InInterrupt() ? m_firingOwner : GetCurrentTask();
 }
 
 UINT TimerService::NewId()
@@ -70,8 +82,7 @@ UINT TimerService::SetEvent(
         return 0;
     uint64_t dueMs = StampNowMs() + delayMs;
     bool periodic = (flags & TIME_PERIODIC) != 0;
-    HTASK owner = InInterrupt() ? m_firingOwner : GetCurrentTask();
-    auto& event = m_events.emplace(id, Event { delayMs, callback, user, periodic, dueMs, owner }).first->second;
+    auto& event = m_events.emplace(id, Event { delayMs, callback, user, periodic, dueMs, Caller() }).first->second;
     Arm(id, event);
     return id;
 }
@@ -125,6 +136,7 @@ void TimerService::ReleaseTask(HTASK task)
             owned.push_back(id);
     for (UINT id : owned)
         (void)KillEvent(id);
+    std::erase_if(m_periods, [&](const Period& p) { return p.owner == task; });
 }
 
 void TimerService::Clear()

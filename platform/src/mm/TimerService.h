@@ -7,6 +7,7 @@
 #include "platform/Multimedia.h"
 
 #include <map>
+#include <vector>
 
 namespace platform::mm {
 
@@ -26,7 +27,7 @@ public:
     [[nodiscard]] MMRESULT KillEvent(UINT id);
     // Kills every event and forgets every period.
     void Clear();
-    // Kills the events `task` set (the task was ended).
+    // Kills the events `task` set and ends the periods it began (the task was ended).
     void ReleaseTask(HTASK task);
 
 private:
@@ -40,12 +41,18 @@ private:
         Timeline::EventId pending = 0; // 0 while its callback runs
     };
 
+    struct Period {
+        UINT periodMs;
+        HTASK owner;
+    };
+
+    [[nodiscard]] HTASK Caller() const;
     [[nodiscard]] UINT NewId();
     void Arm(UINT id, Event& event);
     void Fire(UINT id);
 
     std::map<UINT, Event> m_events;
-    std::map<UINT, unsigned> m_periods; // period -> how often begun
+    std::vector<Period> m_periods; // one entry per begin not yet ended
     UINT m_lastId = 0;
     HTASK m_firingOwner; // the owner of the event whose callback runs
 };

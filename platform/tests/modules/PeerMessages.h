@@ -20,6 +20,15 @@ constexpr UINT kPeerCapture = WM_USER + 8; // wParam 1: the peer captures the mo
 // The peer opens the MIDI Mapper, holds note 60 and plays note 62 every 100 ms from a multimedia
 // timer; it also sets a window timer. Answers the multimedia timer's id.
 constexpr UINT kPeerPlay = WM_USER + 9;
+// The peer takes what the platform keeps account of: it begins a 1 ms timer period, loads TESTLIB
+// and allocates a global block it keeps locked and a shared one. lParam: PeerHoldings it fills in.
+constexpr UINT kPeerHold = WM_USER + 10;
+
+struct PeerHoldings {
+    HINSTANCE library;
+    HGLOBAL own;
+    HGLOBAL shared;
+};
 
 inline PeerLog& LogOf(LPARAM lParam) { return *reinterpret_cast<PeerLog*>(lParam); }
 

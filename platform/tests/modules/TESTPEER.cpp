@@ -3,6 +3,7 @@
 
 #include "PeerMessages.h"
 #include "platform/Input.h"
+#include "platform/Memory.h"
 #include "platform/Multimedia.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
@@ -29,6 +30,16 @@ LRESULT Play(HWND hwnd)
     return timeSetEvent(100, 10, PlayTick, 0, TIME_PERIODIC);
 }
 
+LRESULT Hold(PeerHoldings& held)
+{
+    if (timeBeginPeriod(1) != TIMERR_NOERROR)
+        return 0;
+    held.library = LoadLibrary("TESTLIB");
+    held.own = GlobalAlloc(GMEM_MOVEABLE, 64);
+    held.shared = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, 64);
+    return held.library.value >= 32 && GlobalLock(held.own) && held.shared ? 1 : 0;
+}
+
 LRESULT PeerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (g_log)
@@ -49,6 +60,8 @@ LRESULT PeerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case kPeerPlay:
         return Play(hwnd);
+    case kPeerHold:
+        return Hold(*reinterpret_cast<PeerHoldings*>(lParam));
     case kPeerReplyEarly:
         LogOf(lParam).push_back("peer replies");
         ReplyMessage(42);

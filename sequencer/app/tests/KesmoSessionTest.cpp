@@ -163,6 +163,15 @@ TEST_F(KesmoSessionTest, TheAboutBoxRunsModallyUntilOk)
     EXPECT_EQ(Text(about, 780), "Version 1.47");
     EXPECT_EQ(Text(about, 781), "June 27, 1994");
     EXPECT_FALSE(IsWindowEnabled(m_main)) << "modal";
+    // The texts stand on the picture: a text's empty end looks like the stage beside it.
+    RECT box;
+    RECT text;
+    GetWindowRect(about, &box);
+    GetWindowRect(GetDlgItem(about, 780), &text);
+    const HDC dc = GetWindowDC(about);
+    const int y = text.top - box.top + 2;
+    EXPECT_EQ(GetPixel(dc, text.right - box.left - 2, y), GetPixel(dc, text.right - box.left + 4, y));
+    ReleaseDC(about, dc);
     EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("kesmo-about.png").c_str()));
     PostMessage(about, WM_COMMAND, IDOK, 0);
     m_desktop.RunUntilIdle();

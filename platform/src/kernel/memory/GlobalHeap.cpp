@@ -1,5 +1,6 @@
 #include "kernel/memory/GlobalHeap.h"
 
+#include "kernel/Desktop.h"
 #include "kernel/HandleValues.h"
 #include "platform/AllocationFaults.h"
 #include "platform/Memory.h"
@@ -33,6 +34,14 @@ namespace {
         return kind == BlockKind::Local ? kMaxLocalBlockBytes : kMaxGlobalBlockBytes;
     }
 
+    uint64_t OwnerOfNewBlock(BlockKind kind, UINT flags)
+    {
+        if (kind != BlockKind::Global || (flags & GMEM_SHARE) || InInterrupt())
+            return 0;
+        const Task* task = CurrentTask();
+        return task ? task->Serial() : 0;
+    }
+
 } // namespace
 
 GlobalHeap& GlobalHeap::Instance()
@@ -50,6 +59,7 @@ WORD GlobalHeap::Allocate(BlockKind kind, UINT flags, DWORD bytes)
     block.kind = kind;
     block.moveable = (flags & GMEM_MOVEABLE) != 0;
     block.discardable = block.moveable && (flags & GMEM_DISCARDABLE) != 0;
+    block.owner = OwnerOfNewBlock(kind, flags);
     if (bytes == 0) {
         if (!block.moveable)
             return 0;
@@ -119,6 +129,22 @@ bool GlobalHeap::Free(BlockKind kind, WORD handle)
     m_blocks.erase(handle);
     ReleaseHandleValue(handle);
     return true;
+}
+
+void GlobalHeap::FreeOwnedBy(uint64_t taskSerial)
+{
+    if (taskSerial == 0)
+        return;
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_blocks.begin(); it != m_blocks.end();) {
+        if (it->second.owner != taskSerial) {
+            ++it;
+            continue;
+        }
+        SetStorage(it->first, it->second, nullptr, 0);
+        ReleaseHandleValue(it->first);
+        it = m_blocks.erase(it);
+    }
 }
 
 DWORD GlobalHeap::Size(BlockKind kind, WORD handle) const

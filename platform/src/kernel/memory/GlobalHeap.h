@@ -21,6 +21,7 @@ public:
     static GlobalHeap& Instance();
 
     // Flags are in GMEM_ form (local callers convert LMEM_DISCARDABLE). Each returns 0 on failure.
+    // A global block belongs to the task that asks for it unless GMEM_SHARE makes it everyone's.
     [[nodiscard]] WORD Allocate(BlockKind kind, UINT flags, DWORD bytes);
     [[nodiscard]] WORD Reallocate(BlockKind kind, WORD handle, DWORD bytes, UINT flags);
     [[nodiscard]] WORD AddSegment();
@@ -29,6 +30,8 @@ public:
     // True while the block stays locked.
     [[nodiscard]] bool Unlock(BlockKind kind, WORD handle);
     [[nodiscard]] bool Free(BlockKind kind, WORD handle);
+    // Frees every block the task (by serial) owns, locked or not: the task was ended where it stood.
+    void FreeOwnedBy(uint64_t taskSerial);
     [[nodiscard]] DWORD Size(BlockKind kind, WORD handle) const;
     // GlobalFlags' answer; 0 for a bad handle.
     [[nodiscard]] UINT Flags(BlockKind kind, WORD handle) const;
@@ -48,6 +51,7 @@ private:
         UINT pageLockCount = 0;
         DWORD size = 0;
         DWORD capacity = 0;
+        uint64_t owner = 0; // the owning task's serial; 0 for shared blocks and those of no task
         std::unique_ptr<uint8_t[]> data;
     };
 
