@@ -5,11 +5,15 @@
 #include "RecordingTestSupport.h"
 
 #include "BrisantaIds.h"
+#include "MidiPanel.h"
 #include "PlayerPanel.h"
 #include "RackApp.h"
 
+#include "platform/Gdi.h"
+#include "platform/Painting.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
+#include "platform/testing/FileDialogScript.h"
 
 #include <array>
 
@@ -55,6 +59,7 @@ struct PlayerCase {
     int unit;
     UINT first; // the unit's rewind command
     const char* order;
+    const char* editor; // the list editor's caption
 };
 
 class PlayerCommandTest : public PlayerPanelTest, public ::testing::WithParamInterface<PlayerCase> { };
@@ -90,6 +95,18 @@ TEST_P(PlayerCommandTest, TheFrontPanelsCommandsDriveTheTransportAndTheList)
         EXPECT_EQ(Current(c.unit), step.current) << "command " << c.first + step.offset;
         EXPECT_EQ(State(c.unit), step.state) << "command " << c.first + step.offset;
     }
+
+    // The list editor opens; cancelled, it leaves the list as it was.
+    std::string editor;
+    platform::testing::QueueFileDialogScript({ [&editor](HWND dialog) {
+                                                  char caption[64] = "";
+                                                  GetWindowText(dialog, caption, sizeof caption);
+                                                  editor = caption;
+                                              },
+        platform::testing::PressButton(IDCANCEL) });
+    Command(c.first + 8);
+    EXPECT_EQ(editor, c.editor) << "command " << c.first + 8 << " opens the list editor";
+    EXPECT_EQ(Player(c.unit)->List().Count(), 3);
 
     HWND engine = Player(c.unit)->Engine().SlaveWindow();
     ASSERT_TRUE(IsWindow(engine));
@@ -132,7 +149,7 @@ TEST_P(PlayerCommandTest, AClosedUnitTakesItsCommandsAndDoesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, PlayerCommandTest,
-    ::testing::Values(PlayerCase { 3, 901, "3,0,0,0" }, PlayerCase { 4, 931, "4,0,0,0" }));
+    ::testing::Values(PlayerCase { 3, 901, "3,0,0,0", "DAT  Playlist" }, PlayerCase { 4, 931, "4,0,0,0", "MIDI Playlist" }));
 
 TEST_F(PlayerPanelTest, TheMidiWindCommandsPressAndReleaseTheSequencersButtons)
 {
@@ -207,6 +224,23 @@ TEST_F(PlayerPanelTest, ClosingWhileTheEnginesUserCancelsKeepingTheTakeKeepsTheU
     Command(907);
     EXPECT_EQ(UnitPanel(3), panel) << "the take's close was cancelled: the unit stays open";
     EXPECT_TRUE(IsWindow(m_rig->wave->Engine().SlaveWindow()));
+}
+
+TEST_F(PlayerPanelTest, TheGmLogoIsPaintedOnTheMidiPanelAt72And61)
+{
+    UseMidiPlayer();
+    Order("4,0,0,0");
+    ASSERT_TRUE(Start());
+    m_desktop.Advance(2600); // the splash goes
+    HWND panel = UnitPanel(4);
+    ASSERT_TRUE(panel);
+    UpdateWindow(panel);
+    HDC dc = GetDC(panel);
+    // The logo's corner is its light bevel; the panel's face lies beside it.
+    EXPECT_EQ(GetPixel(dc, kGmLogoX, kGmLogoY), RGB(150, 150, 160));
+    EXPECT_NE(GetPixel(dc, kGmLogoX - 1, kGmLogoY - 1), RGB(150, 150, 160));
+    ReleaseDC(panel, dc);
+    Close();
 }
 
 struct CommandLineCase {
