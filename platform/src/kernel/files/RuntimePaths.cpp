@@ -70,7 +70,9 @@ int _splitpath_s(const char* path, char* drive, size_t driveSize, char* dir, siz
     }
     for (const Part& part : parts) {
         if (part.out) {
-            std::memcpy(part.out, part.text.data(), part.text.size());
+            // An empty part's view may hold no pointer at all.
+            if (!part.text.empty())
+                std::memcpy(part.out, part.text.data(), part.text.size());
             part.out[part.text.size()] = '\0';
         }
     }
