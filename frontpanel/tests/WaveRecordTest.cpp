@@ -109,24 +109,24 @@ TEST_P(WaveSecondTakeTest, ASecondTakeFirstClosesTheFirst)
         PressButton(panel, IDC_STOP, CN_RELEASED);
     };
     recordFor(500);
-    const std::string first = m_rig->engine->CurrentFileName();
-    ASSERT_EQ(m_rig->list->Count(), 1);
+    const std::string first = m_rig->wave->Engine().CurrentFileName();
+    ASSERT_EQ(m_rig->wave->List().Count(), 1);
 
     PressButton(panel, IDC_RECORD, CN_RELEASED);
     EXPECT_EQ(State(), RAKS_STANDBY) << c.what;
     EXPECT_FALSE(DosFileExists(first.c_str())) << "the temporary file goes either way";
-    ASSERT_EQ(m_rig->list->Count(), c.itemsAfter - 1);
+    ASSERT_EQ(m_rig->wave->List().Count(), c.itemsAfter - 1);
     if (c.saveTakeAs) {
         char item[146] = "";
-        m_rig->list->GetItemText(0, item, sizeof item);
+        m_rig->wave->List().GetItemText(0, item, sizeof item);
         EXPECT_STREQ(item, c.saveTakeAs) << "the list names the kept take";
         EXPECT_TRUE(DosFileExists(c.saveTakeAs));
     }
     PressButton(panel, IDC_PLAY, CN_RELEASED);
     m_desktop.Advance(500);
     PressButton(panel, IDC_STOP, CN_RELEASED);
-    EXPECT_EQ(m_rig->list->Count(), c.itemsAfter);
-    EXPECT_STRNE(m_rig->engine->CurrentFileName(), first.c_str());
+    EXPECT_EQ(m_rig->wave->List().Count(), c.itemsAfter);
+    EXPECT_STRNE(m_rig->wave->Engine().CurrentFileName(), first.c_str());
     Close();
 }
 
