@@ -59,7 +59,8 @@ void WindowPainter::AddToUpdate(Window& w, const gdi::Region& clientArea, bool e
     if (clientArea.IsEmpty())
         return;
     w.update.Union(clientArea);
-    w.eraseNeeded = w.eraseNeeded || erase;
+    if (erase)
+        w.eraseArea.Union(clientArea);
     if (w.task)
         m_windows.GetDesktop().Wake(*w.task);
 }
@@ -122,12 +123,14 @@ void WindowPainter::Validate(HWND hwnd, const gdi::Region* clientArea)
     Window* w = m_windows.Find(hwnd);
     if (!w)
         return;
-    if (clientArea)
+    if (clientArea) {
         w->update.Subtract(*clientArea);
-    else
+        w->eraseArea.Subtract(*clientArea);
+    } else {
         w->update.Clear();
+    }
     if (w->update.IsEmpty())
-        w->eraseNeeded = false;
+        w->eraseArea.Clear();
 }
 
 void WindowPainter::InvalidateWhole(HWND hwnd)
@@ -294,13 +297,29 @@ HDC WindowPainter::ClippedDC(const Window& w, const gdi::Region& clientArea) con
     return gdi::CreateDisplayDC(origin, clip);
 }
 
+gdi::Region WindowPainter::TakeEraseArea(Window& w) const
+{
+    gdi::Region area = std::move(w.eraseArea);
+    w.eraseArea.Clear();
+    area.Intersect(w.update);
+    // An opaque child that has painted since leaves nothing of its parent to show there.
+    if (!(w.style & WS_CLIPCHILDREN))
+        for (HWND child : w.children)
+            if (const Window* c = m_windows.Find(child);
+                c && c->Visible() && !(c->exStyle & WS_EX_TRANSPARENT) && c->update.IsEmpty() && !c->ncPaintNeeded)
+                area.Subtract(gdi::Region(c->rect));
+    return area;
+}
+
 LRESULT WindowPainter::EraseIfNeeded(HWND hwnd)
 {
     Window* w = m_windows.Find(hwnd);
-    if (!w || !w->eraseNeeded)
+    if (!w || w->eraseArea.IsEmpty())
         return 0;
-    w->eraseNeeded = false;
-    HDC dc = ClippedDC(*w, w->update);
+    const gdi::Region area = TakeEraseArea(*w);
+    if (area.IsEmpty())
+        return 0;
+    HDC dc = ClippedDC(*w, area);
     UINT message = PaintMessageFor(*w) == WM_PAINTICON ? WM_ICONERASEBKGND : WM_ERASEBKGND;
     LRESULT erased = dc ? m_windows.Send(hwnd, message, dc.value, 0) : 0;
     gdi::ReleaseDisplayDC(dc);
@@ -316,7 +335,7 @@ void WindowPainter::EraseNow(HWND root, const Task& task)
     PaintOrder(*w, order);
     for (HWND hwnd : order) {
         const Window* x = m_windows.Find(hwnd);
-        if (x && x->task == &task && x->eraseNeeded && m_windows.IsShown(*x))
+        if (x && x->task == &task && !x->eraseArea.IsEmpty() && m_windows.IsShown(*x))
             EraseIfNeeded(hwnd);
     }
 }
@@ -333,16 +352,23 @@ HDC WindowPainter::BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     // WM_PAINT rather than a loop.
     gdi::Region update = std::move(w->update);
     w->update.Clear();
-    bool erase = w->eraseNeeded;
-    w->eraseNeeded = false;
     update.Intersect(ClientBox(*w));
+    w->update = update; // for what the erase leaves out; taken again below
+    gdi::Region erase = TakeEraseArea(*w);
+    w->update.Clear();
     *paint = PAINTSTRUCT();
     paint->hdc = ClippedDC(*w, update);
     paint->rcPaint = update.Bounds();
     paint->fErase = TRUE;
-    if (erase && paint->hdc) {
+    if (!erase.IsEmpty() && paint->hdc) {
+        // Only what still waits for it is erased; the rest was erased already.
+        gdi::Region rest = update;
+        rest.Subtract(erase);
+        const HDC eraseDc = rest.IsEmpty() ? paint->hdc : ClippedDC(*w, erase);
         UINT message = PaintMessageFor(*w) == WM_PAINTICON ? WM_ICONERASEBKGND : WM_ERASEBKGND;
-        paint->fErase = m_windows.Send(hwnd, message, paint->hdc.value, 0) ? FALSE : TRUE;
+        paint->fErase = eraseDc && m_windows.Send(hwnd, message, eraseDc.value, 0) ? FALSE : TRUE;
+        if (eraseDc != paint->hdc)
+            gdi::ReleaseDisplayDC(eraseDc);
     }
     return paint->hdc;
 }
