@@ -247,23 +247,6 @@ TEST_F(PaintTest, WhatAMovedChildUncoversIsErasedAtOnce)
     EXPECT_EQ(ScreenPixel(15, 15), kRed) << "the track's drawing where the thumb was";
 }
 
-// A parent that does not clip its children waits to repaint while a child paints at once (a control
-// showing a new value): the parent's erase leaves the freshly painted child alone, also when a later
-// invalidation elsewhere asks for erasing again.
-TEST_F(PaintTest, AParentsEraseSparesAChildThatPaintedSince)
-{
-    HWND top = Shown("top", WS_POPUP, RECT { 0, 0, 100, 100 });
-    HWND child = Shown("child", WS_CHILD, RECT { 10, 10, 40, 40 }, top);
-    InvalidateRect(top, nullptr, TRUE);
-    UpdateWindow(child);
-    FillClient(child, kRed);
-    RECT corner { 80, 80, 90, 90 };
-    InvalidateRect(top, &corner, TRUE);
-    WindowTestLog::Pump();
-    EXPECT_EQ(ScreenPixel(20, 20), kRed);
-    EXPECT_EQ(ScreenPixel(5, 5), GetSysColor(COLOR_WINDOW)) << "the rest of the parent is erased";
-}
-
 TEST_F(PaintTest, ScrollingMovesThePixelsAndInvalidatesTheUncoveredStrip)
 {
     HWND w = Shown("w", WS_POPUP, RECT { 0, 0, 100, 100 });

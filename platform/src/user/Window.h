@@ -48,11 +48,10 @@ struct Window {
     POINT maxPos { -1, -1 };
     bool restoreToMaximized = false;
 
-    // Painting: the update region in client coordinates, the part of it still to be erased (an
-    // area erased early is not erased again when a later invalidation elsewhere asks for erasing),
-    // and whether the non-client area waits for WM_NCPAINT.
+    // Painting: the update region in client coordinates, whether it asks for erasing, and whether
+    // the non-client area waits for WM_NCPAINT.
     gdi::Region update;
-    gdi::Region eraseArea;
+    bool eraseNeeded = false;
     bool ncPaintNeeded = false;
 
     bool ncActive = false; // the frame shows the active colours

@@ -59,8 +59,7 @@ void WindowPainter::AddToUpdate(Window& w, const gdi::Region& clientArea, bool e
     if (clientArea.IsEmpty())
         return;
     w.update.Union(clientArea);
-    if (erase)
-        w.eraseArea.Union(clientArea);
+    w.eraseNeeded = w.eraseNeeded || erase;
     if (w.task)
         m_windows.GetDesktop().Wake(*w.task);
 }
@@ -123,14 +122,12 @@ void WindowPainter::Validate(HWND hwnd, const gdi::Region* clientArea)
     Window* w = m_windows.Find(hwnd);
     if (!w)
         return;
-    if (clientArea) {
+    if (clientArea)
         w->update.Subtract(*clientArea);
-        w->eraseArea.Subtract(*clientArea);
-    } else {
+    else
         w->update.Clear();
-    }
     if (w->update.IsEmpty())
-        w->eraseArea.Clear();
+        w->eraseNeeded = false;
 }
 
 void WindowPainter::InvalidateWhole(HWND hwnd)
@@ -297,29 +294,13 @@ HDC WindowPainter::ClippedDC(const Window& w, const gdi::Region& clientArea) con
     return gdi::CreateDisplayDC(origin, clip);
 }
 
-gdi::Region WindowPainter::TakeEraseArea(Window& w) const
-{
-    gdi::Region area = std::move(w.eraseArea);
-    w.eraseArea.Clear();
-    area.Intersect(w.update);
-    // An opaque child that has painted since leaves nothing of its parent to show there.
-    if (!(w.style & WS_CLIPCHILDREN))
-        for (HWND child : w.children)
-            if (const Window* c = m_windows.Find(child);
-                c && c->Visible() && !(c->exStyle & WS_EX_TRANSPARENT) && c->update.IsEmpty() && !c->ncPaintNeeded)
-                area.Subtract(gdi::Region(c->rect));
-    return area;
-}
-
 LRESULT WindowPainter::EraseIfNeeded(HWND hwnd)
 {
     Window* w = m_windows.Find(hwnd);
-    if (!w || w->eraseArea.IsEmpty())
+    if (!w || !w->eraseNeeded)
         return 0;
-    const gdi::Region area = TakeEraseArea(*w);
-    if (area.IsEmpty())
-        return 0;
-    HDC dc = ClippedDC(*w, area);
+    w->eraseNeeded = false;
+    HDC dc = ClippedDC(*w, w->update);
     UINT message = PaintMessageFor(*w) == WM_PAINTICON ? WM_ICONERASEBKGND : WM_ERASEBKGND;
     LRESULT erased = dc ? m_windows.Send(hwnd, message, dc.value, 0) : 0;
     gdi::ReleaseDisplayDC(dc);
@@ -335,7 +316,7 @@ void WindowPainter::EraseNow(HWND root, const Task& task)
     PaintOrder(*w, order);
     for (HWND hwnd : order) {
         const Window* x = m_windows.Find(hwnd);
-        if (x && x->task == &task && !x->eraseArea.IsEmpty() && m_windows.IsShown(*x))
+        if (x && x->task == &task && x->eraseNeeded && m_windows.IsShown(*x))
             EraseIfNeeded(hwnd);
     }
 }
@@ -352,23 +333,16 @@ HDC WindowPainter::BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     // WM_PAINT rather than a loop.
     gdi::Region update = std::move(w->update);
     w->update.Clear();
+    bool erase = w->eraseNeeded;
+    w->eraseNeeded = false;
     update.Intersect(ClientBox(*w));
-    w->update = update; // for what the erase leaves out; taken again below
-    gdi::Region erase = TakeEraseArea(*w);
-    w->update.Clear();
     *paint = PAINTSTRUCT();
     paint->hdc = ClippedDC(*w, update);
     paint->rcPaint = update.Bounds();
     paint->fErase = TRUE;
-    if (!erase.IsEmpty() && paint->hdc) {
-        // Only what still waits for it is erased; the rest was erased already.
-        gdi::Region rest = update;
-        rest.Subtract(erase);
-        const HDC eraseDc = rest.IsEmpty() ? paint->hdc : ClippedDC(*w, erase);
+    if (erase && paint->hdc) {
         UINT message = PaintMessageFor(*w) == WM_PAINTICON ? WM_ICONERASEBKGND : WM_ERASEBKGND;
-        paint->fErase = eraseDc && m_windows.Send(hwnd, message, eraseDc.value, 0) ? FALSE : TRUE;
-        if (eraseDc != paint->hdc)
-            gdi::ReleaseDisplayDC(eraseDc);
+        paint->fErase = m_windows.Send(hwnd, message, paint->hdc.value, 0) ? FALSE : TRUE;
     }
     return paint->hdc;
 }

@@ -43,8 +43,6 @@ public:
     // Erases at once, parents first, what waits for an erase in `root` and the windows inside it that
     // belong to `task`: a child that then paints itself at once is not erased over later.
     void EraseNow(HWND root, const Task& task);
-    // The part of the window's erase area to erase now, taken off it.
-    [[nodiscard]] gdi::Region TakeEraseArea(Window& w) const;
     HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
     void EndPaint(const PAINTSTRUCT* paint);
     void UpdateNow(HWND hwnd);
