@@ -230,23 +230,6 @@ TEST_F(PaintTest, MovingAWindowRepaintsWhatItUncovers)
     EXPECT_EQ(UpdateRectOf(child), (RECT { 0, 0, 50, 50 }));
 }
 
-// A slider moves its transparent thumb, a sibling above the track, then has the track paint at once:
-// what the thumb uncovered is erased there and then, so its parent (which does not clip its children)
-// does not erase over the fresh track later.
-TEST_F(PaintTest, WhatAMovedChildUncoversIsErasedAtOnce)
-{
-    HWND top = Shown("top", WS_POPUP, RECT { 0, 0, 100, 100 });
-    HWND thumb = Shown("thumb", WS_CHILD, RECT { 10, 10, 20, 20 }, top, WS_EX_TRANSPARENT);
-    HWND track = Shown("track", WS_CHILD, RECT { 0, 0, 50, 50 }, top);
-    m_log.Watch({ WM_ERASEBKGND });
-    MoveWindow(thumb, 10, 30, 10, 10, TRUE);
-    EXPECT_THAT(m_log.Take(), ElementsAre("top WM_ERASEBKGND", "track WM_ERASEBKGND", "thumb WM_ERASEBKGND"));
-    UpdateWindow(track);
-    FillClient(track, kRed);
-    WindowTestLog::Pump();
-    EXPECT_EQ(ScreenPixel(15, 15), kRed) << "the track's drawing where the thumb was";
-}
-
 TEST_F(PaintTest, ScrollingMovesThePixelsAndInvalidatesTheUncoveredStrip)
 {
     HWND w = Shown("w", WS_POPUP, RECT { 0, 0, 100, 100 });

@@ -1,6 +1,5 @@
 #include "user/Positioner.h"
 
-#include "kernel/Desktop.h"
 #include "kernel/HandleValues.h"
 #include "user/NonClientLayout.h"
 #include "user/WindowManager.h"
@@ -172,11 +171,6 @@ bool Positioner::SetPos(HWND hwnd, HWND insertAfter, int x, int y, int width, in
         painter.ExposeScreen(exposed);
         if (shown)
             painter.InvalidateWhole(hwnd);
-        // What a moved child uncovers is erased now, as a control that moves a part of itself and
-        // then updates at once expects: its parent's later erase would wipe what it painted.
-        const Window* parent = m_windows.ParentOf(*w);
-        if (parent && !m_windows.IsTopLevel(*w) && w->task && w->task == CurrentTask())
-            painter.EraseNow(parent->handle, *w->task);
     }
     if (pos.flags & SWP_HIDEWINDOW)
         m_windows.Focus().WindowGoing(hwnd);

@@ -307,20 +307,6 @@ LRESULT WindowPainter::EraseIfNeeded(HWND hwnd)
     return erased;
 }
 
-void WindowPainter::EraseNow(HWND root, const Task& task)
-{
-    const Window* w = m_windows.Find(root);
-    if (!w)
-        return;
-    std::vector<HWND> order { root };
-    PaintOrder(*w, order);
-    for (HWND hwnd : order) {
-        const Window* x = m_windows.Find(hwnd);
-        if (x && x->task == &task && x->eraseNeeded && m_windows.IsShown(*x))
-            EraseIfNeeded(hwnd);
-    }
-}
-
 HDC WindowPainter::BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
 {
     Window* w = m_windows.Find(hwnd);

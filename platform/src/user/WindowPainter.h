@@ -40,9 +40,6 @@ public:
     // Sends WM_ERASEBKGND (WM_ICONERASEBKGND for an icon) when the update region asks for it, with a
     // DC that draws only there; the answer, or 0 when nothing was asked.
     LRESULT EraseIfNeeded(HWND hwnd);
-    // Erases at once, parents first, what waits for an erase in `root` and the windows inside it that
-    // belong to `task`: a child that then paints itself at once is not erased over later.
-    void EraseNow(HWND root, const Task& task);
     HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
     void EndPaint(const PAINTSTRUCT* paint);
     void UpdateNow(HWND hwnd);
