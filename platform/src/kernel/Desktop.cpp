@@ -3,6 +3,7 @@
 #include "kernel/HandleValues.h"
 #include "kernel/memory/GlobalHeap.h"
 #include "kernel/ScreenSaverFiles.h"
+#include "kernel/TaskAllocations.h"
 #include "mm/MmSystem.h"
 #include "user/WindowManager.h"
 
@@ -196,6 +197,7 @@ UINT Desktop::Exec(LPCSTR commandLine, UINT showCommand)
     m_scheduler.AddBlocked(child.GetRunner());
     child.thread = std::thread([this, &child, previous] {
         t_task = &child;
+        OwnAllocationsFor(child.Serial());
         m_scheduler.AwaitFirstTurn(child.GetRunner());
         RunTask(child, previous);
     });
@@ -272,6 +274,9 @@ void Desktop::FreeKilledTaskHoldings(Task& victim)
     FreeImports(victim);
     // After the libraries: their exit routines may still free blocks they took for the task.
     GlobalHeap::Instance().FreeOwnedBy(victim.Serial());
+    // Its own heap cannot be freed: its thread stands in its code and what it allocated is the
+    // program's. Whatever points there may have gone with its libraries.
+    ExcuseAllocationsOf(victim.Serial());
 }
 
 bool Desktop::Kill(Task& victim)

@@ -179,11 +179,6 @@ TEST_F(KesmoSlaveRunTest, PlaysASongForTheMasterAndQuits)
 
 TEST_F(KesmoSlaveRunTest, AMasterWhoseSlaveIsEndedMidSongGetsAnErrorWithoutHanging)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // A program ended where it stands never frees its heap, which the leak checker then reports at the
-    // process's end; the front panel's engine-death test shows the same end under the sanitizers.
-    GTEST_SKIP() << "ending KESMO's task leaves its heap to the leak checker";
-#endif
     const uint64_t start = PlayThreeNotesFor(750);
     ASSERT_EQ(NoteOns().size(), 2u);
 
