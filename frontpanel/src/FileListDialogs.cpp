@@ -9,6 +9,7 @@
 
 #include "cardmixer/SwitchGroups.h"
 #include "rack/DialogBackground.h"
+#include "rack/DialogPlacement.h"
 #include "rack/QorDialog.h"
 #include "rack/ResourceCache.h"
 #include "rack/Settings.h"
@@ -20,7 +21,6 @@
 #include "platform/MessageBox.h"
 #include "platform/RuntimePaths.h"
 #include "platform/Strings.h"
-#include "platform/SystemMetrics.h"
 #include "platform/Windows.h"
 
 #include <algorithm>
@@ -61,19 +61,6 @@ std::string SystemFilter(LPCSTR filter)
     std::string text(filter);
     std::replace(text.begin(), text.end(), '|', '\0');
     return text;
-}
-
-// On the screen, or in the parent's client area when the dialog is a child window.
-void Centre(HWND dialog)
-{
-    RECT rect;
-    GetWindowRect(dialog, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    POINT place { (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2 };
-    if (GetWindowLong(dialog, GWL_STYLE) & WS_CHILD)
-        ScreenToClient(GetParent(dialog), &place);
-    SetWindowPos(dialog, HWND(), place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void SetFont(HWND dialog, std::initializer_list<int> ids, HFONT font)
@@ -192,7 +179,7 @@ void FilePlayList::EditorInit(HWND dialog, const OPENFILENAME* ofn)
 {
     RelayoutDialog(dialog, ofn);
     m_editorList = GetDlgItem(dialog, kEditorList);
-    Centre(dialog);
+    CentreDialogOnScreen(dialog);
     SetFont(dialog, { kEditorList, lst1, lst2, cmb1, cmb2 }, SmallFont());
     FillEditorList();
     const auto autoState = static_cast<BYTE>(Settings::ReadInt(IniSection(), kAutoAuditionKey, 0) ? 1 : 0);
@@ -391,7 +378,7 @@ BOOL FilePlayList::FileDialogHook(HWND dialog, UINT msg, WPARAM wParam, LPARAM l
     switch (msg) {
     case WM_INITDIALOG:
         RelayoutDialog(dialog, reinterpret_cast<const OPENFILENAME*>(lParam));
-        Centre(dialog);
+        CentreDialogOnScreen(dialog);
         for (int id = stc1; id <= stc4; ++id)
             ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
         SetFont(dialog, { IDOK, IDCANCEL, kFirstFileLabel, kFirstFileLabel + 1, kFirstFileLabel + 2, kLastFileLabel },

@@ -12,6 +12,7 @@
 
 #include "controls/Fadro.h"
 #include "rack/DialogBackground.h"
+#include "rack/DialogPlacement.h"
 #include "rack/QorDialog.h"
 #include "rack/ResourceCache.h"
 
@@ -21,7 +22,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Painting.h"
 #include "platform/Strings.h"
-#include "platform/SystemMetrics.h"
 #include "platform/Windows.h"
 
 #include <cstdlib>
@@ -51,16 +51,6 @@ constexpr int kEditChars = 146;
 constexpr int kMaxStoredTracks = 255;
 
 bool Released(WORD code) { return code == 0 || code == CN_RELEASED; }
-
-void CentreOnScreen(HWND dialog)
-{
-    RECT r;
-    GetWindowRect(dialog, &r);
-    const int width = r.right - r.left;
-    const int height = r.bottom - r.top;
-    MoveWindow(dialog, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-        width, height, TRUE);
-}
 
 // A list entry's number: atol of texts of 1 to 145 characters, else 0.
 long EntryNumber(HWND list, int index)
@@ -193,7 +183,7 @@ BOOL CdPlayList::EditorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return PaintDialogBackground(hwnd, HDC(wParam));
     case WM_INITDIALOG:
-        CentreOnScreen(hwnd);
+        CentreDialogOnScreen(hwnd);
         SetEditorList(GetDlgItem(hwnd, IDC_EDITOR_LIST));
         m_trackList = GetDlgItem(hwnd, IDC_TRACK_LIST);
         SaveBackup();
@@ -250,7 +240,7 @@ BOOL CdPlayList::NameCdProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return PaintDialogBackground(hwnd, HDC(wParam));
     case WM_INITDIALOG: {
-        CentreOnScreen(hwnd);
+        CentreDialogOnScreen(hwnd);
         SetListFont(hwnd, IDC_CD_NAME);
         char title[kEditChars];
         DiscDatabase::ReadDiscTitle(m_discId, title, sizeof title);
@@ -298,7 +288,7 @@ BOOL CdPlayList::NameTrackProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_ERASEBKGND:
         return PaintDialogBackground(hwnd, HDC(wParam));
     case WM_INITDIALOG: {
-        CentreOnScreen(hwnd);
+        CentreDialogOnScreen(hwnd);
         SetListFont(hwnd, IDC_TRACK_NAME);
         const int current = static_cast<int>(SendMessage(m_trackList, LB_GETCURSEL, 0, 0));
         m_namedTrack = current < 0 ? 1 : current + 1;

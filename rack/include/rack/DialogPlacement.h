@@ -4,6 +4,8 @@
 
 #include "rack/DialogTemplate.h"
 
+#include "platform/Types.h"
+
 #include <algorithm>
 
 inline int PlaceDialogOnAxis(int ownerOrigin, int offset, int extent, int screenExtent)
@@ -17,3 +19,6 @@ inline int PlaceDialogOnAxis(int ownerOrigin, int offset, int extent, int screen
     }
     return place;
 }
+
+// Centres the dialog on the screen; a child dialog goes there in its parent's client coordinates.
+void CentreDialogOnScreen(HWND dialog);

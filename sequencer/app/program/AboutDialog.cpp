@@ -6,13 +6,13 @@
 #include "sequencer/app/SequencerObjects.h"
 #include "sequencer/core/SequencerClient.h"
 
+#include "rack/DialogPlacement.h"
 #include "rack/ProgramInstance.h"
 #include "rack/QorDialog.h"
 
 #include "platform/Bitmaps.h"
 #include "platform/Gdi.h"
 #include "platform/Painting.h"
-#include "platform/SystemMetrics.h"
 #include "platform/Windows.h"
 
 namespace {
@@ -96,13 +96,7 @@ void AboutDialog::OnInitDialog(HWND dialog)
         GetObject(g_picture, sizeof size, &size);
         SetWindowPos(dialog, HWND(), 0, 0, size.bmWidth, size.bmHeight, SWP_NOZORDER | SWP_NOMOVE);
     }
-    RECT rect;
-    GetWindowRect(dialog, &rect);
-    POINT corner { (GetSystemMetrics(SM_CXSCREEN) - (rect.right - rect.left)) / 2,
-        (GetSystemMetrics(SM_CYSCREEN) - (rect.bottom - rect.top)) / 2 };
-    if (GetWindowLong(dialog, GWL_STYLE) & WS_CHILD)
-        ScreenToClient(GetParent(dialog), &corner);
-    SetWindowPos(dialog, HWND(), corner.x, corner.y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    CentreDialogOnScreen(dialog);
     SetModelessDialog(dialog);
 }
 

@@ -15,9 +15,9 @@
 #include "platform/Multimedia.h"
 #include "platform/Resources.h"
 #include "platform/Strings.h"
-#include "platform/SystemMetrics.h"
 #include "platform/Painting.h"
 #include "platform/Windows.h"
+#include "rack/DialogPlacement.h"
 #include "rack/ProgramInstance.h"
 #include "rack/QorDialog.h"
 
@@ -55,17 +55,6 @@ bool IsHiddenDevice(UINT device)
     MIDIINCAPS caps;
     bool hidden = false;
     return ReadDevice(device, caps, hidden) && hidden;
-}
-
-void CentreOnScreen(HWND dialog)
-{
-    RECT box;
-    GetWindowRect(dialog, &box);
-    POINT corner { (GetSystemMetrics(SM_CXSCREEN) - (box.right - box.left)) / 2,
-        (GetSystemMetrics(SM_CYSCREEN) - (box.bottom - box.top)) / 2 };
-    if ((GetWindowLong(dialog, GWL_STYLE) & WS_CHILD) && GetParent(dialog))
-        ScreenToClient(GetParent(dialog), &corner);
-    SetWindowPos(dialog, HWND(), corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace
@@ -124,7 +113,7 @@ void MidiInputDialog::OnInit(HWND dialog)
         found = index;
     }
     SendMessage(list, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
-    CentreOnScreen(dialog);
+    CentreDialogOnScreen(dialog);
     InvalidateRect(dialog, nullptr, TRUE);
 }
 
