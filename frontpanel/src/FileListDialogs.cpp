@@ -8,6 +8,7 @@
 #include "PlayerEngine.h"
 
 #include "cardmixer/SwitchGroups.h"
+#include "controls/Fadro.h"
 #include "rack/DialogBackground.h"
 #include "rack/DialogPlacement.h"
 #include "rack/QorDialog.h"
@@ -42,17 +43,16 @@ constexpr int kAuto = 736;
 constexpr int kAuditionFrame = 764;
 constexpr int kFirstFileLabel = 755;
 constexpr int kLastFileLabel = 758;
-// The bitmap button's release, counted as a click like BN_CLICKED.
-constexpr WORD kReleased = 4;
 
 // Program-wide: the list a dialog runs for, and the directories the dialogs start in.
 FilePlayList* g_edited = nullptr;
 char g_dir[kItemTextSize] = "";
 char g_listDir[kItemTextSize] = "";
 
+// The bitmap button's release counts as a click like BN_CLICKED.
 bool IsClick(WORD code)
 {
-    return code == 0 || code == kReleased;
+    return code == 0 || code == CN_RELEASED;
 }
 
 // The system's filter form: every '|' becomes a NUL.
@@ -201,7 +201,7 @@ BOOL FilePlayList::EditorCommand(HWND dialog, int id, WORD code)
 {
     switch (id) {
     case IDOK:
-        if (code == kReleased)
+        if (code == CN_RELEASED)
             PostMessage(dialog, WM_COMMAND, IDOK, MAKELPARAM(GetDlgItem(dialog, IDOK).value, 0));
         return code != 0;
     case IDCANCEL:
