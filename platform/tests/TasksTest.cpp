@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace platform::testing;
@@ -69,6 +74,59 @@ TEST_F(TasksTest, SecondInstanceSeesTheFirstAsPreviousInstance)
     ASSERT_GE(StartHello(), 32u);
     ASSERT_EQ(m_reports.size(), 3u);
     EXPECT_FALSE(m_reports[2].previous);
+}
+
+// Lines of this process's memory map that name the hello module, as a file or as an in-memory copy.
+std::vector<std::string> HelloMappings()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::vector<std::string> found;
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("HELLO") != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+TEST_F(TasksTest, FurtherCopiesOfAProgramLoadFromNoSharedFolder)
+{
+    // Another user's links at every name a copy in the shared temporary folder could take.
+    namespace fs = std::filesystem;
+    const fs::path shared = fs::temp_directory_path();
+    const fs::path victim = shared / ("qor-victim-" + std::to_string(getpid()));
+    std::ofstream(victim) << "keep me";
+    std::vector<fs::path> planted;
+    for (int serial = 1; serial <= 4; ++serial) {
+        planted.push_back(shared / ("qor-" + std::to_string(getpid()) + "-" + std::to_string(serial) + "-HELLO.so"));
+        fs::remove(planted.back());
+        fs::create_symlink(victim, planted.back());
+    }
+
+    ASSERT_GE(StartHello(), 32u);
+    ASSERT_GE(StartHello(), 32u);
+    ASSERT_GE(StartHello(), 32u);
+    ASSERT_EQ(m_reports.size(), 3u);
+
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    for (const auto& link : planted) {
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), victim);
+        fs::remove(link);
+    }
+    fs::remove(victim);
+    // The copies are in-memory files; nothing of the module is mapped from the shared folder.
+    const auto mappings = HelloMappings();
+    EXPECT_TRUE(std::any_of(mappings.begin(), mappings.end(),
+        [](const std::string& line) { return line.find("/memfd:") != std::string::npos; }));
+    for (const auto& line : mappings)
+        EXPECT_EQ(line.find(shared.string() + "/"), std::string::npos) << line;
+
+    // A copy that ends leaves nothing mapped behind.
+    for (const auto& report : m_reports)
+        SendMessage(report.window, WM_CLOSE, 0, 0);
+    m_desktop.RunUntilIdle();
+    for (const auto& line : HelloMappings())
+        EXPECT_EQ(line.find("/memfd:"), std::string::npos) << line;
 }
 
 TEST_F(TasksTest, UnknownProgramIsFileNotFound)

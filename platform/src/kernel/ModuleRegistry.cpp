@@ -6,6 +6,10 @@
 #include <cctype>
 #include <cstdio>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -24,6 +28,33 @@ std::string StemOf(const std::filesystem::path& file)
 {
     std::string name = file.filename().string();
     return Upper(name.substr(0, name.find('.')));
+}
+
+// Loads a further copy of a module with data of its own. The copy is an anonymous in-memory file:
+// a named copy in a shared folder could be replaced by another user between writing and loading.
+// It goes away with its last mapping when the copy unloads.
+void* OpenPrivateCopy(const std::filesystem::path& module)
+{
+    int source = open(module.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return nullptr;
+    int copy = memfd_create(module.filename().c_str(), MFD_CLOEXEC);
+    bool copied = copy >= 0;
+    struct stat info {};
+    if (copied && fstat(source, &info) == 0) {
+        for (off_t left = info.st_size; copied && left > 0;) {
+            ssize_t sent = sendfile(copy, source, nullptr, static_cast<size_t>(left));
+            copied = sent > 0;
+            left -= sent;
+        }
+    } else {
+        copied = false;
+    }
+    close(source);
+    void* library = copied ? dlopen(("/proc/self/fd/" + std::to_string(copy)).c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
+    if (copy >= 0)
+        close(copy);
+    return library;
 }
 
 std::span<const uint8_t> ResourcesIn(void* library)
@@ -178,14 +209,7 @@ Instance* ModuleRegistry::NewProgramInstance(Module& module)
         first->handle = HINSTANCE(AllocateHandleValue());
         return first;
     }
-    std::filesystem::path copy = std::filesystem::temp_directory_path()
-        / ("qor-" + std::to_string(getpid()) + "-" + std::to_string(++m_copySerial) + "-" + module.path.filename().string());
-    std::error_code ec;
-    std::filesystem::copy_file(module.path, copy, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec)
-        return nullptr;
-    void* library = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-    std::filesystem::remove(copy, ec);
+    void* library = OpenPrivateCopy(module.path);
     if (!library)
         return nullptr;
     auto instance = std::make_unique<Instance>();

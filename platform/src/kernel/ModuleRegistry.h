@@ -79,7 +79,6 @@ private:
     std::filesystem::path m_dir;
     std::vector<std::filesystem::path> m_extraDirs;
     std::vector<std::unique_ptr<Module>> m_modules;
-    unsigned m_copySerial = 0;
 };
 
 // "C:\DIR\Kesmo.exe" -> "KESMO"
