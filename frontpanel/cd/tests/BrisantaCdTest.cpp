@@ -87,6 +87,7 @@ TEST_F(BrisantaCdTest, PlayTrackTwoSeekPauseAndEject)
     RECT r;
     GetClientRect(m_panel, &r);
     EXPECT_EQ(r.bottom, 94);
+    EXPECT_EQ(FrameIds(m_panel), (std::vector<int> { 840, 841, 842, 843 }));
     EXPECT_EQ(Led(602), 1);
 
     ClearCdRequests();
@@ -144,6 +145,7 @@ TEST_F(BrisantaCdTest, ThePlayListEditorStoresAListAndNamesTracks)
     Command(959); // the play-list editor
     HWND editor = FindWindow(nullptr, "CD Playlist Edit (Untitled)");
     ASSERT_TRUE(editor);
+    EXPECT_EQ(FrameIds(editor), (std::vector<int> { 740, 741, 742, 743, 840, 841, 842, 843 }));
     EXPECT_EQ(Text(editor, 740), "4");
     EXPECT_EQ(Text(editor, 741), " 3:30") << "40 + 55 + 70 + 45 seconds";
     EXPECT_EQ(Text(editor, 742), "0");

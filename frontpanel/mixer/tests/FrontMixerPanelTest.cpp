@@ -97,6 +97,7 @@ TEST_F(FrontMixerPanelTest, ShowsTheCardsLevelsAndDefaultSetsThemWithoutRefreshi
     GetClientRect(panel, &r);
     EXPECT_EQ(r.right, 550);
     EXPECT_EQ(r.bottom, 94);
+    EXPECT_EQ(FrameIds(panel), (std::vector<int> { 840, 841, 842, 843 }));
     const int shownMaster = Position(panel, kMaster);
     EXPECT_TRUE(shownMaster == 40 || shownMaster == 99 - 40) << shownMaster;
     EXPECT_TRUE(platform::SaveScreenshot(ScreenshotPath("brisanta-mixer.png").c_str()));
