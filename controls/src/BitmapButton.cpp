@@ -102,12 +102,18 @@ namespace {
         return result;
     }
 
-    // Completes a press: the latch toggles and the code goes out.
-    void Complete(HWND hwnd, BitmapButtonData& button, WORD code)
+    // Ends a press: the latch toggles before the repaint, so the lamp shows the new state.
+    void Unpress(HWND hwnd, BitmapButtonData& button)
     {
         button.flags &= static_cast<WORD>(~(kPressed | kKeyPressed));
         button.flags ^= kLatched;
         Repaint(hwnd);
+    }
+
+    // Completes a press: the latch toggles and the code goes out.
+    void Complete(HWND hwnd, BitmapButtonData& button, WORD code)
+    {
+        Unpress(hwnd, button);
         Notify(hwnd, OneNotify(hwnd) ? CN_CLICKED : code);
     }
 
@@ -174,9 +180,7 @@ namespace {
         }
         if (wParam == 0 && (button.flags & kPressed)) {
             KillTimer(hwnd, kRepeatTimer);
-            button.flags &= static_cast<WORD>(~(kPressed | kKeyPressed));
-            Repaint(hwnd);
-            button.flags ^= kLatched;
+            Unpress(hwnd, button);
             return 0;
         }
         const WORD previous = button.repeatMs;

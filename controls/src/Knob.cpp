@@ -282,6 +282,8 @@ namespace {
         if (knob.value < knob.min)
             Set(hwnd, knob, knob.min);
         SetScale(hwnd, knob);
+        // The same value stands at another angle in the new range.
+        Repaint(hwnd);
         return previous;
     }
 

@@ -66,6 +66,10 @@ namespace {
             CopyBitmap(dc, second, x + size.cx + 3, y);
             if (second)
                 DeleteObject(second);
+        } else if (!(style & LENS_ONEDIGIT)) {
+            // The change is painted without erasing: a picture shown alone must clear the second place.
+            const RECT place { x + size.cx + 3, y, x + 2 * size.cx + 3, y + size.cy };
+            FillRect(dc, &place, HBRUSH(GetStockObject(BLACK_BRUSH)));
         }
         EndPaint(hwnd, &ps);
     }

@@ -240,6 +240,19 @@ TEST_F(BitmapButtonTest, TheLampSitsInTheTopRightCornerAndMovesWithThePress)
     EXPECT_TRUE(ShowsPicture(thin, "BMPGROFF", 29, 4));
 }
 
+TEST_F(BitmapButtonTest, AProgramReleaseShowsTheLampInItsNewState)
+{
+    HWND button = Button(PBNS_REDLAMP | PBNS_LEFTEDGE);
+    SendMessage(button, CM_PRESS, 1, 0);
+    SendMessage(button, CM_PRESS, 0, 0);
+    ASSERT_EQ(Latch(button), 1);
+    EXPECT_TRUE(ShowsPicture(button, "BMPRDON", 29, 6));
+    SendMessage(button, CM_PRESS, 1, 0);
+    SendMessage(button, CM_PRESS, 0, 0);
+    ASSERT_EQ(Latch(button), 0);
+    EXPECT_TRUE(ShowsPicture(button, "BMPRDOFF", 29, 6));
+}
+
 TEST_F(BitmapButtonTest, AGreyFacedButtonShowsTheRecolouredLamp)
 {
     HWND button = Button(PBNS_REDLAMP | PBNS_LEFTEDGE);

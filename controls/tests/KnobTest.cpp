@@ -44,6 +44,20 @@ TEST_F(KnobTest, ANewKnobPointsFromItsCentreToTheLowerLeft)
     EXPECT_TRUE(ShowsPicture(dotted, "KNBDOT", 7 - 2, 17 - 2));
 }
 
+TEST_F(KnobTest, ANewRangeRedrawsThePointerAtTheValuesNewAngle)
+{
+    HWND knob = Knob(KNBS_RED);
+    ASSERT_EQ(Pixel(knob, 6, 18), RGB(255, 0, 0)) << "1 of 0 to 100 points down to the lower left";
+    SendMessage(knob, CM_SETKNOBRANGE, 0, 10);
+    Pump();
+    ASSERT_EQ(Value(knob), 1);
+    // 1 of 0 to 10 stands at 198 degrees: the line ends at (3, 15) and keeps above row 16.
+    EXPECT_EQ(Pixel(knob, 4, 15), RGB(255, 0, 0));
+    for (int y = 16; y < 28; ++y)
+        for (int x = 0; x < 27; ++x)
+            ASSERT_EQ(Pixel(knob, x, y), PicturePixel("KNBBMP", x, y)) << x << "," << y;
+}
+
 TEST_F(KnobTest, ThePointerPositionGivesTheValue)
 {
     struct Case {

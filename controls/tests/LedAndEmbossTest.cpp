@@ -53,6 +53,22 @@ TEST_F(LedNumberTest, TwoDigitsShowLeadingZerosAndOtherNumbersTheErrorPicture)
     }
 }
 
+TEST_F(LedNumberTest, APictureShownAloneLeavesNoOldDigitAtTheSecondPlace)
+{
+    HWND led = Make(kLedNumberClass, "", 0, 10, 10, 60, 30);
+    const int second = 60 / 2 - 13 - 2 + 13 + 3;
+    for (const int16_t alone : { int16_t(-1), int16_t(100) }) {
+        SendMessage(led, CM_SETDIGITS, 88, 0);
+        Pump();
+        ASSERT_TRUE(ShowsPicture(led, MAKEINTRESOURCE(18), second, 4));
+        SendMessage(led, CM_SETDIGITS, static_cast<WORD>(alone), 0);
+        Pump();
+        for (int y = 4; y < 4 + 22; ++y)
+            for (int x = second; x < second + 13; ++x)
+                ASSERT_EQ(Pixel(led, x, y), kBlack) << alone << " at " << x << "," << y;
+    }
+}
+
 TEST_F(LedNumberTest, OneDigitStandsCentredAndTenIsAnError)
 {
     HWND led = Make(kLedNumberClass, "", LENS_ONEDIGIT, 10, 10, 40, 30);

@@ -20,6 +20,7 @@
 #include "platform/Strings.h"
 #include "platform/Windows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,6 +42,13 @@ public:
 private:
     HCURSOR m_previous;
 };
+
+// LB_DIR lists a subdirectory as its name in brackets.
+bool IsDirectoryEntry(const char* entry)
+{
+    const size_t length = std::strlen(entry);
+    return length >= 2 && entry[0] == '[' && entry[length - 1] == ']';
+}
 
 } // namespace
 
@@ -154,8 +162,9 @@ BOOL FilePlayList::LoadDirectory(HWND window, LPCSTR directory)
         char entry[kItemTextSize];
         TextOf(sorted, i, entry);
         const std::string path = std::string(directory) + entry;
-        // An entry whose path fits no item buffer cannot be played; it is left out.
-        if (!entry[0] || path.size() >= static_cast<size_t>(kItemTextSize))
+        // Subdirectories come bracketed ("[..]", "[SUB]") and are nothing to play; an entry whose
+        // path fits no item buffer cannot be played either.
+        if (!entry[0] || IsDirectoryEntry(entry) || path.size() >= static_cast<size_t>(kItemTextSize))
             continue;
         Insert(m_paths, at, path.c_str());
         Insert(m_names, at, NameColumnText());
@@ -165,15 +174,21 @@ BOOL FilePlayList::LoadDirectory(HWND window, LPCSTR directory)
     SendMessage(m_paths, LB_SETCURSEL, 0, 0);
     SendMessage(m_names, LB_SETCURSEL, 0, 0);
 
-    // A directory that lists nothing (or does not exist) leaves the list as it was. A first entry
-    // that does not load (a subdirectory, say) does not: the other entries are still the list.
-    BOOL result = 1;
+    // A directory with nothing to play, or whose current item does not load, leaves the list as
+    // it was, with its item loaded again unless the user cancelled.
+    int loaded = kLoadFailed;
     if (at > 0) {
-        ClampCurrent();
+        m_current = std::clamp(m_current, 0, at - 1);
+        loaded = LoadCurrent();
+    }
+    BOOL result = 1;
+    if (loaded == kLoadDone) {
         SetListFileName(nullptr);
     } else {
         RestoreBackup();
         m_current = savedCurrent;
+        if (at > 0 && loaded != kLoadCancelled)
+            LoadCurrent();
         result = 0;
     }
     m_modified = FALSE;
@@ -184,10 +199,11 @@ BOOL FilePlayList::Save(LPCSTR path)
 {
     WaitCursor wait;
     m_overwriteDeclined = FALSE;
+    // Name and extension as long as the path allows: a long list name must not make the save fail.
     char drive[5];
     char dir[kItemTextSize];
-    char name[20];
-    char ext[6];
+    char name[kItemTextSize];
+    char ext[kItemTextSize];
     if (!path || _splitpath_s(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext) != 0)
         return 0;
     const std::string full = std::string(drive) + dir + name + (ext[0] ? ext : DefaultExtension());

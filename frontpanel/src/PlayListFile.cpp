@@ -54,8 +54,6 @@ const char* ReasonText(PlayListSkip::Reason reason)
         return "no file name";
     case PlayListSkip::Reason::NotText:
         return "not text";
-    case PlayListSkip::Reason::Missing:
-        return "file not found";
     }
     return "";
 }
@@ -109,17 +107,7 @@ PlayListContents ReadPlayList(HFILE file)
             break;
         text.append(chunk.data(), read);
     }
-    PlayListContents parsed = ParsePlayListText(text);
-    PlayListContents contents;
-    contents.skipped = std::move(parsed.skipped);
-    contents.skippedCount = parsed.skippedCount;
-    for (std::string& item : parsed.paths) {
-        if (FileExists(item.c_str()))
-            contents.paths.push_back(std::move(item));
-        else
-            Skip(contents, PlayListSkip::Reason::Missing, item);
-    }
-    return contents;
+    return ParsePlayListText(text);
 }
 
 bool ReadPlayListFile(LPCSTR path, PlayListContents& contents)

@@ -21,7 +21,6 @@ struct PlayListSkip {
         TooLong,
         NoFileName, // a drive or directory alone
         NotText, // control characters: the file is not a text file
-        Missing, // names a file that does not exist
     };
     Reason reason;
     std::string token; // cut to a readable length for the report
@@ -41,13 +40,13 @@ struct PlayListContents {
 
 // True when the file can be opened for reading.
 [[nodiscard]] bool FileExists(LPCSTR path);
-// Reads an open list file to its end and drops the items that name no existing file.
+// Reads an open list file to its end. An item whose file is missing stays: it may come back (a
+// drive mounted later), and a list saved again must not lose it.
 [[nodiscard]] PlayListContents ReadPlayList(HFILE file);
 // Writes the list to an open file; false when it cannot be written whole.
 [[nodiscard]] bool WritePlayList(HFILE file, const std::vector<std::string>& paths);
 
-// Reads a list file through the drive mapping and drops the items that name no existing file.
-// False when the file cannot be opened.
+// Reads a list file through the drive mapping; false when the file cannot be opened.
 [[nodiscard]] bool ReadPlayListFile(LPCSTR path, PlayListContents& contents);
 // Creates or truncates the file and writes the list; false when it cannot be written whole.
 [[nodiscard]] bool WritePlayListFile(LPCSTR path, const std::vector<std::string>& paths);

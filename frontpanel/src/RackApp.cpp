@@ -5,6 +5,7 @@
 #include "FrontPanel.h"
 #include "LedMeter.h"
 
+#include "cardmixer/MixerPanel.h"
 #include "rack/AboutBox.h"
 #include "rack/QorDialog.h"
 #include "rack/ResourceCache.h"
@@ -292,6 +293,41 @@ BOOL RackApp::QueryClose()
     return 1;
 }
 
+void RackApp::ApplyCommandLine(int showCommand, LPCSTR commandLine)
+{
+    const HWND frame = Frame();
+    if (!commandLine || !*commandLine) {
+        ShowWindow(frame, showCommand);
+        return;
+    }
+    const CommandLine parsed(commandLine);
+    FrontPanelContext& program = FrontPanel();
+    program.commandLine = &parsed;
+    for (int number = 1; number < kUnitCount; ++number) {
+        RackUnit* unit = Unit(number);
+        if (unit && unit->IsOpen())
+            ToggleUnit(number);
+    }
+    RECT rect {};
+    Unit(0)->GetRect(&rect);
+    int top = rect.bottom + m_footHeight;
+    if (const auto order = parsed.Order()) {
+        for (int position = 1; position < kUnitCount; ++position) {
+            const int number = (*order)[static_cast<size_t>(position)];
+            RackUnit* unit = Unit(number);
+            // A unit that refused to close, or is named twice, stays where it is.
+            if (number == 0 || !unit || unit->IsOpen())
+                continue;
+            if (OpenUnitAt(number, top, rect))
+                top = rect.bottom + m_footHeight;
+        }
+    }
+    rect.bottom = top - m_footHeight;
+    FitFrame(frame, rect);
+    ShowWindow(frame, showCommand);
+    program.commandLine = nullptr;
+}
+
 BOOL RackApp::OnCommand(UINT id)
 {
     // A command that comes while another is handled (a player waiting for its engine) is dropped.
@@ -366,8 +402,13 @@ LRESULT RackApp::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case UM_APPLYCMDLINE:
-        ShowWindow(hwnd, static_cast<int>(wParam));
+        ApplyCommandLine(static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam));
         return 0;
+    case WM_ACTIVATE:
+        if (RackUnit* mixer = Unit(1); wParam && mixer && mixer->IsOpen())
+            cardmixer::RefreshMixerPanel();
+        // The focus still follows the activation.
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_PAINT:
         PaintFeet(hwnd);
         return 0;

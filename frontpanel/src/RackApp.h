@@ -38,6 +38,9 @@ public:
     BOOL ToggleUnit(int number);
     void FitFrame(HWND frame, const RECT& rect);
     BOOL OnCommand(UINT id);
+    // Closes units 1 to 4 and opens those the command line names, in its order; the frame is then
+    // shown. A null or empty line only shows the frame.
+    void ApplyCommandLine(int showCommand, LPCSTR commandLine);
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
     int FootHeight() const { return m_footHeight; }

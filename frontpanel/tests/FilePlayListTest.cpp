@@ -114,12 +114,27 @@ TEST_F(FilePlayListTest, BadListFileLoadsWhatItCanReportsTheRestAndIsNotChanged)
         + std::string("\r\n\x01\x02\xFF\x00\x7F\r\n", 9) + "C:\\MUSIC\\TWO.WAV";
     PutFile("C:\\LISTS\\BAD.ZSL", bad);
     ASSERT_EQ(m_list.Load(m_panel, "C:\\LISTS\\BAD.ZSL"), 1);
-    EXPECT_EQ(Items(m_list), (std::vector<std::string> { "C:\\MUSIC\\ONE.WAV", "C:\\MUSIC\\TWO.WAV" }));
+    EXPECT_EQ(Items(m_list),
+        (std::vector<std::string> { "C:\\MUSIC\\ONE.WAV", "C:\\MUSIC\\GONE.WAV", "C:\\MUSIC\\TWO.WAV" }));
     ASSERT_EQ(m_desktop.MessageBoxes().size(), 1u);
     EXPECT_EQ(m_desktop.MessageBoxes()[0].caption, "Play List");
-    EXPECT_NE(m_desktop.MessageBoxes()[0].text.find("3 entries"), std::string::npos);
-    EXPECT_NE(m_desktop.MessageBoxes()[0].text.find("C:\\MUSIC\\GONE.WAV - file not found"), std::string::npos);
+    EXPECT_NE(m_desktop.MessageBoxes()[0].text.find("2 entries"), std::string::npos);
+    EXPECT_EQ(m_desktop.MessageBoxes()[0].text.find("GONE"), std::string::npos);
     EXPECT_EQ(FileBytes("C:\\LISTS\\BAD.ZSL"), bad);
+}
+
+TEST_F(FilePlayListTest, AnEntryWhoseFileIsMissingStaysAndIsSavedAgain)
+{
+    PutFile("C:\\MUSIC\\ONE.WAV", "RIFF");
+    const std::string list = "C:\\MUSIC\\GONE.WAV\r\nC:\\MUSIC\\ONE.WAV\r\n\r\n";
+    PutFile("C:\\LISTS\\KEEP.ZSL", list);
+    m_engine.loadAnswers["C:\\MUSIC\\GONE.WAV"] = 0;
+    ASSERT_EQ(m_list.Load(m_panel, "C:\\LISTS\\KEEP.ZSL"), 1);
+    EXPECT_EQ(Items(m_list), (std::vector<std::string> { "C:\\MUSIC\\GONE.WAV", "C:\\MUSIC\\ONE.WAV" }));
+    EXPECT_TRUE(m_desktop.MessageBoxes().empty());
+    m_desktop.QueueMessageBoxAnswer(IDYES);
+    ASSERT_EQ(m_list.Save("C:\\LISTS\\KEEP.ZSL"), 1);
+    EXPECT_EQ(FileBytes("C:\\LISTS\\KEEP.ZSL"), list);
 }
 
 TEST_F(FilePlayListTest, PathsLongerThanTheOpenFileRecordStillLoad)
@@ -142,19 +157,20 @@ TEST_F(FilePlayListTest, PathsLongerThanTheOpenFileRecordStillLoad)
     EXPECT_TRUE(m_desktop.MessageBoxes().empty());
 }
 
-TEST_F(FilePlayListTest, DirectoryLoadListsTheFirstFilterPatternSortedWithSubdirectories)
+TEST_F(FilePlayListTest, DirectoryLoadListsTheFirstFilterPatternsFilesSortedWithoutSubdirectories)
 {
     for (const char* name : { "C:\\MUSIC\\B.WAV", "C:\\MUSIC\\A.WAV", "C:\\MUSIC\\C.VOC", "C:\\MUSIC\\D.TXT" })
         PutFile(name, "RIFF");
+    std::filesystem::create_directories(m_desktop.DriveC() / "MUSIC" / "DIR.WAV");
     m_list.SetListFileName("C:\\LISTS\\OLD.ZSL");
     m_list.SetModified(TRUE);
     ASSERT_EQ(m_list.Load(m_panel, "C:\\MUSIC\\"), 1);
-    // The sorted list box compares without case, so the bracketed subdirectories come first.
-    EXPECT_EQ(Items(m_list),
-        (std::vector<std::string> { "C:\\MUSIC\\[..]", "C:\\MUSIC\\[SUB]", "C:\\MUSIC\\A.WAV", "C:\\MUSIC\\B.WAV" }));
+    // "[..]", "[SUB]" and "[DIR.WAV]" are folders, nothing to play.
+    EXPECT_EQ(Items(m_list), (std::vector<std::string> { "C:\\MUSIC\\A.WAV", "C:\\MUSIC\\B.WAV" }));
     EXPECT_EQ(m_list.ListFileName(), nullptr);
     EXPECT_FALSE(m_list.Modified());
     EXPECT_EQ(m_list.Current(), 0);
+    EXPECT_EQ(m_engine.loads, std::vector<std::string> { "C:\\MUSIC\\A.WAV" });
 }
 
 TEST_F(FilePlayListTest, MidiDirectoryLoadTakesMidiFiles)
@@ -166,7 +182,7 @@ TEST_F(FilePlayListTest, MidiDirectoryLoadTakesMidiFiles)
         PutFile(name, "MThd");
     std::filesystem::remove_all(m_desktop.DriveC() / "MUSIC" / "SUB");
     ASSERT_EQ(midi.Load(m_panel, "C:\\MUSIC\\"), 1);
-    EXPECT_EQ(Items(midi), (std::vector<std::string> { "C:\\MUSIC\\[..]", "C:\\MUSIC\\Z.MID" }));
+    EXPECT_EQ(Items(midi), std::vector<std::string> { "C:\\MUSIC\\Z.MID" });
 }
 
 TEST_F(FilePlayListTest, DirectoryThatListsNothingKeepsTheList)
@@ -176,6 +192,34 @@ TEST_F(FilePlayListTest, DirectoryThatListsNothingKeepsTheList)
     EXPECT_EQ(m_list.Load(m_panel, "C:\\NOWHERE\\"), 0);
     EXPECT_EQ(Items(m_list), std::vector<std::string> { "C:\\MUSIC\\SUB\\KEEP.WAV" });
     EXPECT_STREQ(m_list.ListFileName(), "C:\\LISTS\\OLD.ZSL");
+}
+
+TEST_F(FilePlayListTest, DirectoryWithOnlyFoldersOrWhoseItemDoesNotLoadKeepsTheListAndItsItem)
+{
+    Fill({ "C:\\LISTS\\KEEP.WAV", "C:\\LISTS\\HOLD.WAV" });
+    m_list.SetListFileName("C:\\LISTS\\OLD.ZSL");
+    m_list.SetCurrent(1);
+    PutFile("C:\\MUSIC\\SUB\\X.WAV", "RIFF");
+    struct Case {
+        const char* directory;
+        int answer; // the engine's answer to loading the directory's item
+        std::vector<std::string> loads; // after the list's own item
+    };
+    const Case cases[] = {
+        { "C:\\MUSIC\\SUB\\", 0, { "C:\\MUSIC\\SUB\\X.WAV", "C:\\LISTS\\HOLD.WAV" } },
+        { "C:\\MUSIC\\SUB\\", kLoadCancelled, { "C:\\MUSIC\\SUB\\X.WAV" } },
+        { "C:\\MUSIC\\", 1, {} }, // "[..]" and "[SUB]" alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory);
+        m_engine.loadAnswers["C:\\MUSIC\\SUB\\X.WAV"] = c.answer;
+        m_engine.loads.clear();
+        EXPECT_EQ(m_list.Load(m_panel, c.directory), 0);
+        EXPECT_EQ(Items(m_list), (std::vector<std::string> { "C:\\LISTS\\KEEP.WAV", "C:\\LISTS\\HOLD.WAV" }));
+        EXPECT_EQ(m_list.Current(), 1);
+        EXPECT_STREQ(m_list.ListFileName(), "C:\\LISTS\\OLD.ZSL");
+        EXPECT_EQ(m_engine.loads, c.loads);
+    }
 }
 
 struct KindCase {
@@ -223,7 +267,19 @@ TEST_F(FilePlayListTest, SaveFailsWhereNoFileCanBeWritten)
 {
     Fill({ "C:\\MUSIC\\A.WAV" });
     EXPECT_EQ(m_list.Save("C:\\NO\\SUCH\\DIR\\L.ZSL"), 0);
-    EXPECT_EQ(m_list.Save("C:\\LISTS\\ANAMEMUCHTOOLONGFORTHESAVER.ZSL"), 0) << "a name past 19 characters";
+}
+
+TEST_F(FilePlayListTest, LongListNamesAndExtensionsSave)
+{
+    Fill({ "C:\\MUSIC\\A.WAV" });
+    for (const char* name : { "C:\\LISTS\\TWENTYCHARACTERSLONG.ZSL", "C:\\LISTS\\ANAMEMUCHTOOLONGFORTHESAVER",
+             "C:\\LISTS\\WAVES.LONGEXTENSION" }) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(m_list.Save(name), 1);
+    }
+    EXPECT_EQ(FileBytes("C:\\LISTS\\TWENTYCHARACTERSLONG.ZSL"), "C:\\MUSIC\\A.WAV\r\n\r\n");
+    EXPECT_EQ(FileBytes("C:\\LISTS\\ANAMEMUCHTOOLONGFORTHESAVER.zsl"), "C:\\MUSIC\\A.WAV\r\n\r\n");
+    EXPECT_EQ(FileBytes("C:\\LISTS\\WAVES.LONGEXTENSION"), "C:\\MUSIC\\A.WAV\r\n\r\n");
 }
 
 TEST_F(FilePlayListTest, ItemsTooLongForTheListFileAreLeftOut)

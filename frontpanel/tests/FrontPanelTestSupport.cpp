@@ -1,5 +1,6 @@
 #include "FrontPanelTestSupport.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Windows.h"
 
@@ -35,6 +36,18 @@ void PutFile(LPCSTR path, const std::string& bytes)
     ASSERT_NE(file, HFILE_ERROR) << path;
     EXPECT_EQ(_hwrite(file, bytes.data(), static_cast<LONG>(bytes.size())), static_cast<LONG>(bytes.size()));
     _lclose(file);
+}
+
+std::vector<int> FrameIds(HWND dialog)
+{
+    std::vector<int> ids;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[16] = "";
+        GetClassName(child, name, sizeof name);
+        if (std::string(name) == "3DFrame")
+            ids.push_back(GetDlgCtrlID(child));
+    }
+    return ids;
 }
 
 std::string FileBytes(LPCSTR path)

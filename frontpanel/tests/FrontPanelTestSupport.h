@@ -5,6 +5,7 @@
 #include "platform/Messages.h"
 
 #include <string>
+#include <vector>
 
 namespace frontpanel::testing {
 
@@ -12,6 +13,9 @@ namespace frontpanel::testing {
 HWND FindFrame();
 // A unit's panel inside the frame by its template's size and place: the n-th child from the top.
 HWND PanelAt(HWND frame, int index);
+
+// The identifiers of a dialog's "3DFrame" controls, in child order.
+std::vector<int> FrameIds(HWND dialog);
 
 // Writes a DOS file through the drive mapping (a test failure when it cannot).
 void PutFile(LPCSTR path, const std::string& bytes);

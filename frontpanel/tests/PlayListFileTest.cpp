@@ -97,15 +97,15 @@ TEST_F(PlayListFileTest, BadFileLoadsWhatItCanSaysWhatItSkippedAndStaysAsItWas)
 
     PlayListContents contents;
     ASSERT_TRUE(ReadPlayListFile("C:\\BAD.ZML", contents));
-    EXPECT_EQ(contents.paths, (std::vector<std::string> { "C:\\ONE.MID", "C:\\TWO.MID" }));
-    EXPECT_EQ(contents.skippedCount, 3u);
+    // A missing file is still an item: the list keeps what it was given.
+    EXPECT_EQ(contents.paths, (std::vector<std::string> { "C:\\ONE.MID", "C:\\GONE.MID", "C:\\TWO.MID" }));
+    EXPECT_EQ(contents.skippedCount, 2u);
     EXPECT_EQ(SkippedReport(contents),
-        "3 entries of the play list were skipped:\n" + std::string(40, 'L')
-            + " - path too long\nnot text\nC:\\GONE.MID - file not found");
+        "2 entries of the play list were skipped:\n" + std::string(40, 'L') + " - path too long\nnot text");
     EXPECT_EQ(FileBytes("C:\\BAD.ZML"), bad);
 }
 
-TEST_F(PlayListFileTest, BinaryFileLoadsNothingAndCountsTheRest)
+TEST_F(PlayListFileTest, BinaryFileLoadsOnlyItsTokensWithoutControlBytesAndCountsTheRest)
 {
     std::string binary;
     for (int i = 0; i < 4096; ++i)
@@ -113,7 +113,11 @@ TEST_F(PlayListFileTest, BinaryFileLoadsNothingAndCountsTheRest)
     PutFile("C:\\NOISE.ZML", binary);
     PlayListContents contents;
     ASSERT_TRUE(ReadPlayListFile("C:\\NOISE.ZML", contents));
-    EXPECT_TRUE(contents.paths.empty());
+    // Whether such a token names a file is found when it is played, as for any item.
+    for (const std::string& path : contents.paths) {
+        for (const char c : path)
+            ASSERT_GE(static_cast<unsigned char>(c), 0x20u) << path;
+    }
     EXPECT_GT(contents.skippedCount, contents.skipped.size());
     const std::string report = SkippedReport(contents);
     EXPECT_EQ(report.substr(report.size() - 4), "\n...");

@@ -5,10 +5,13 @@
 #include "RecordingTestSupport.h"
 
 #include "BrisantaIds.h"
+#include "FrontPanelTestSupport.h"
+#include "DialogTestSupport.h"
 #include "MidiPanel.h"
 #include "PlayerPanel.h"
 #include "RackApp.h"
 
+#include "platform/Display.h"
 #include "platform/Gdi.h"
 #include "platform/Painting.h"
 #include "platform/Tasks.h"
@@ -292,6 +295,40 @@ TEST_F(PlayerPanelTest, ATitleWithAnAmpersandShowsItOnce)
 } // namespace
 
 namespace {
+
+TEST_F(PlayerPanelTest, AListEmptiedInTheEditorLeavesOneBlankDigitAndNoOldOne)
+{
+    Order("3,0,0,0");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(UnitPanel(3));
+    m_desktop.Advance(2600); // the splash closes
+    for (const std::string& item : MakeItems(3))
+        AddItem(3, item);
+    PostMessage(UnitPanel(3), UM_HOST_FIRST, 0, 0);
+    Command(910); // Next: the number shows 0 2
+    HWND number = GetDlgItem(UnitPanel(3), IDC_ITEM_NUMBER);
+    ASSERT_EQ(static_cast<int16_t>(GetWindowWord(number, 0)), 2);
+
+    platform::testing::QueueFileDialogScript(
+        { platform::testing::PressButton(727), platform::testing::PressButton(IDOK) });
+    Command(909); // the list editor: Delete All, OK
+    ASSERT_EQ(Player(3)->List().Count(), 0);
+    EXPECT_EQ(static_cast<int16_t>(GetWindowWord(number, 0)), -1);
+    EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("brisanta-led-empty-list.png").c_str()));
+    // The blank picture stands alone at the first place; the second place is dark.
+    RECT r;
+    GetClientRect(number, &r);
+    HDC screen = GetDC(HWND());
+    for (int y = 0; y < r.bottom; ++y) {
+        for (int x = r.right / 2 + 1; x < r.right; ++x) {
+            POINT p { x, y };
+            ClientToScreen(number, &p);
+            ASSERT_EQ(GetPixel(screen, p.x, p.y), RGB(0, 0, 0)) << x << "," << y;
+        }
+    }
+    ReleaseDC(HWND(), screen);
+    Close();
+}
 
 TEST_F(PlayerPanelTest, AListFileThatCannotBeReadLeavesTheUnitOpenAndStopped)
 {

@@ -16,6 +16,7 @@
 #include "platform/Windows.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 using namespace frontpanel::testing;
@@ -185,6 +186,32 @@ TEST_F(WaveRunTest, ThreeClipsPlayInListOrderThenShuffledAndStopEndsThem)
 } // namespace
 
 namespace {
+
+TEST_F(WaveRunTest, ADirectoryGivenAsTheListPlaysItsFilesAndNotItsFolders)
+{
+    std::filesystem::create_directories(m_desktop.DriveC() / "CLIPS" / "OLDER");
+    MakeWave("CLIPS/TWO.WAV", 2.5);
+    MakeWave("CLIPS/ONE.WAV", 1.25);
+    MakeWave("CLIPS/OLDER/THREE.WAV", 1.75);
+    WriteSetting("Main Settings", "Component Order", "3,0,0,0", "BRISANTA.INI");
+    ASSERT_TRUE(Start("/c:dat /l:C:\\CLIPS\\"));
+    m_unit = 3;
+    ASSERT_TRUE(UnitPanel(3));
+    std::vector<std::string> items;
+    for (int i = 0; i < Player().List().Count(); ++i) {
+        char text[kItemTextSize];
+        Player().List().GetItemText(i, text, sizeof text);
+        items.emplace_back(text);
+    }
+    EXPECT_EQ(items, (std::vector<std::string> { "C:\\CLIPS\\ONE.WAV", "C:\\CLIPS\\TWO.WAV" }));
+    ASSERT_EQ(State(), RAKS_PLAYING) << "the command line plays the list";
+    EXPECT_TRUE(RunUntil([this] { return MeterLit(); }, 1000));
+    m_desktop.Advance(2600); // the splash closes while the second file plays
+    EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("brisanta-wave-directory.png").c_str()));
+    EXPECT_EQ(HearItems([this] { return HeardClips(); }, 2), (std::vector<int> { 8000, 16000 }));
+    ASSERT_TRUE(RunUntil([this] { return State() == RAKS_STOPPED; }, 10000));
+    Close();
+}
 
 TEST_F(WaveRunTest, ARecordingJoinsTheListAndPlaysInItsTurn)
 {

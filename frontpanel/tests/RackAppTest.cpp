@@ -65,6 +65,32 @@ TEST_F(HostTest, InvalidCommandLineSaysSoAndOpensTheStoredOrder)
     Close();
 }
 
+TEST_F(HostTest, ACommandLineAppliedLaterReopensTheUnitsItNamesInItsOrder)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(OpenUnitsTopDown(), (std::vector<int> { 0, 1, 2, 3, 4 }));
+    ShowWindow(m_frame, SW_HIDE);
+    static const char line[] = "/c:cd /c:mix";
+    SendMessage(m_frame, UM_APPLYCMDLINE, SW_SHOWNORMAL, reinterpret_cast<LPARAM>(line));
+    m_desktop.RunUntilIdle();
+    EXPECT_EQ(OpenUnitsTopDown(), (std::vector<int> { 0, 2, 1 }));
+    EXPECT_EQ(UnitRect(2).top, UnitRect(0).bottom + kFootHeight);
+    EXPECT_EQ(UnitRect(1).top, UnitRect(2).bottom + kFootHeight);
+    const RECT frame = FrameRect();
+    EXPECT_EQ(frame.bottom - frame.top,
+        UnitRect(1).bottom + GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYCAPTION) + kFootHeight);
+    EXPECT_TRUE(IsWindowVisible(m_frame));
+
+    // Without a command line the frame is only shown.
+    ShowWindow(m_frame, SW_HIDE);
+    SendMessage(m_frame, UM_APPLYCMDLINE, SW_SHOWNORMAL, 0);
+    m_desktop.RunUntilIdle();
+    EXPECT_TRUE(IsWindowVisible(m_frame));
+    EXPECT_EQ(OpenUnitsTopDown(), (std::vector<int> { 0, 2, 1 }));
+    Close();
+    EXPECT_EQ(ReadSetting("Main Settings", "Component Order", "BRISANTA.INI"), "2,1,0,0");
+}
+
 TEST_F(HostTest, ClosingTheWaveUnitMovesOnlyTheUnitsBelowItAndShrinksTheFrame)
 {
     ASSERT_TRUE(Start());

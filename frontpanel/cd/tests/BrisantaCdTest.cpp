@@ -61,6 +61,12 @@ protected:
         PostMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(0, code));
         m_desktop.RunUntilIdle();
     }
+    static std::string Entry(HWND list, int index)
+    {
+        char text[64] = "";
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+        return text;
+    }
     static std::string Text(HWND dialog, int id)
     {
         char text[64] = "";
@@ -81,6 +87,7 @@ TEST_F(BrisantaCdTest, PlayTrackTwoSeekPauseAndEject)
     RECT r;
     GetClientRect(m_panel, &r);
     EXPECT_EQ(r.bottom, 94);
+    EXPECT_EQ(FrameIds(m_panel), (std::vector<int> { 840, 841, 842, 843 }));
     EXPECT_EQ(Led(602), 1);
 
     ClearCdRequests();
@@ -138,6 +145,7 @@ TEST_F(BrisantaCdTest, ThePlayListEditorStoresAListAndNamesTracks)
     Command(959); // the play-list editor
     HWND editor = FindWindow(nullptr, "CD Playlist Edit (Untitled)");
     ASSERT_TRUE(editor);
+    EXPECT_EQ(FrameIds(editor), (std::vector<int> { 740, 741, 742, 743, 840, 841, 842, 843 }));
     EXPECT_EQ(Text(editor, 740), "4");
     EXPECT_EQ(Text(editor, 741), " 3:30") << "40 + 55 + 70 + 45 seconds";
     EXPECT_EQ(Text(editor, 742), "0");
@@ -169,14 +177,63 @@ TEST_F(BrisantaCdTest, ThePlayListEditorStoresAListAndNamesTracks)
     EXPECT_EQ(Text(nameTrack, 747), "Untitled 1");
     SetDlgItemText(nameTrack, 747, "Middle C");
     Press(nameTrack, IDOK);
-    char first[32] = "";
-    SendMessage(tracks, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first));
-    EXPECT_STREQ(first, "Middle C");
+    EXPECT_EQ(Entry(tracks, 0), "Middle C");
     EXPECT_TRUE(platform::SaveScreenshot(ScreenshotPath("brisanta-cd-list.png").c_str()));
 
     Press(editor, IDOK);
     EXPECT_FALSE(IsWindow(editor));
     EXPECT_EQ(Led(602), 3) << "the stored list plays: its first item is track 3";
+    Quit();
+}
+
+TEST_F(BrisantaCdTest, TheNameTrackNumberFieldPicksTheTrackByMouse)
+{
+    Start();
+    Command(959);
+    HWND editor = FindWindow(nullptr, "CD Playlist Edit (Untitled)");
+    ASSERT_TRUE(editor);
+    HWND tracks = GetDlgItem(editor, 744);
+    SendMessage(tracks, LB_SETCARETINDEX, 1, 0);
+    Press(editor, 739);
+    HWND nameTrack = FindWindow(nullptr, "Name Track");
+    ASSERT_TRUE(nameTrack);
+    HWND number = GetDlgItem(nameTrack, 748);
+    EXPECT_EQ(Text(nameTrack, 748), "2") << "the track current in the editor";
+    EXPECT_EQ(Text(nameTrack, 747), "Untitled 2");
+    SetDlgItemText(nameTrack, 747, "Rising");
+
+    // A click on the upper half of the field steps up, on the lower half down; each click saves
+    // the name under the number it was shown with.
+    RECT r;
+    GetWindowRect(number, &r);
+    const POINT upper { (r.left + r.right) / 2, r.top + 3 };
+    const POINT lower { (r.left + r.right) / 2, r.bottom - 3 };
+    auto click = [&](POINT at) {
+        m_desktop.MouseButton(m_desktop.ElapsedMs(), VK_LBUTTON, true, at);
+        m_desktop.MouseButton(m_desktop.ElapsedMs() + 50, VK_LBUTTON, false, at);
+        Advance(100);
+    };
+    click(upper);
+    EXPECT_EQ(Text(nameTrack, 748), "3");
+    EXPECT_EQ(Text(nameTrack, 747), "Untitled 3");
+    EXPECT_TRUE(platform::SaveScreenshot(ScreenshotPath("brisanta-name-track.png").c_str()));
+    click(upper);
+    click(upper);
+    EXPECT_EQ(Text(nameTrack, 748), "4") << "the disc's last track is the most";
+    click(lower);
+    click(lower);
+    click(lower);
+    click(lower);
+    EXPECT_EQ(Text(nameTrack, 748), "1") << "track 1 is the least";
+    EXPECT_EQ(Text(nameTrack, 747), "Untitled 1");
+    SetDlgItemText(nameTrack, 747, "Opening");
+    Press(nameTrack, IDOK);
+
+    EXPECT_EQ(Entry(tracks, 0), "Opening");
+    EXPECT_EQ(Entry(tracks, 1), "Rising");
+    EXPECT_EQ(FileBytes("C:\\WINDOWS\\Lyrodex.ini").find("Track0="), std::string::npos)
+        << "no name for a track the disc does not have";
+    Press(editor, IDCANCEL);
     Quit();
 }
 

@@ -292,9 +292,10 @@ BOOL CdPlayList::NameTrackProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         SetListFont(hwnd, IDC_TRACK_NAME);
         const int current = static_cast<int>(SendMessage(m_trackList, LB_GETCURSEL, 0, 0));
         m_namedTrack = current < 0 ? 1 : current + 1;
-        SendDlgItemMessage(hwnd, IDC_TRACK_NUMBER, CM_SETMIN, 1, 0);
-        SendDlgItemMessage(hwnd, IDC_TRACK_NUMBER, CM_SETMAX, static_cast<WPARAM>(tracks), 0);
-        SendDlgItemMessage(hwnd, IDC_TRACK_NUMBER, CM_SETVALUE, static_cast<WPARAM>(m_namedTrack), 0);
+        // The numeric field takes its range and value in lParam.
+        SendDlgItemMessage(hwnd, IDC_TRACK_NUMBER, CM_SETMIN, 0, 1);
+        SendDlgItemMessage(hwnd, IDC_TRACK_NUMBER, CM_SETMAX, 0, tracks);
+        SendDlgItemMessage(hwnd, IDC_TRACK_NUMBER, CM_SETVALUE, 0, m_namedTrack);
         ShowTrackName(hwnd);
         return 0;
     }
@@ -304,7 +305,7 @@ BOOL CdPlayList::NameTrackProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         if (id == IDC_NEXT && Released(code)) {
             SaveTrackName(hwnd);
             m_namedTrack = m_namedTrack >= tracks ? 1 : m_namedTrack + 1;
-            SendDlgItemMessage(hwnd, IDC_TRACK_NUMBER, CM_SETVALUE, static_cast<WPARAM>(m_namedTrack), 0);
+            SendDlgItemMessage(hwnd, IDC_TRACK_NUMBER, CM_SETVALUE, 0, m_namedTrack);
             ShowTrackName(hwnd);
             return 1;
         }

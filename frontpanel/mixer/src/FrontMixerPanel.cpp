@@ -19,27 +19,23 @@ constexpr int16_t kRecordGainDefault = 25;
 constexpr BYTE kOnState = 1;
 
 FrontMixerPanel* g_frontMixer = nullptr;
-GroupList g_groups;
 
 template <class G, class... Args> G* Add(Args... args)
 {
     G* group = new G(args...);
-    g_groups.Add(group);
+    PanelGroups().Add(group);
     return group;
 }
 
 void DoNothing() { }
-void SetFrontDefaults() { g_groups.SetDefaults(); }
 
 void ClearGroups()
 {
     State.recordGainStereoGroup = nullptr;
-    g_groups.Clear();
+    PanelGroups().Clear();
 }
 
 } // namespace
-
-GroupList& FrontMixerGroups() { return g_groups; }
 
 FrontMixerPanel::FrontMixerPanel(HINSTANCE instance)
     : RackUnit(instance)
@@ -86,7 +82,7 @@ void FrontMixerPanel::BuildGroups(HWND panel)
     }
     Add<ButtonGroup>(panel, IDC_POWER, &DoNothing, LPCSTR());
     Add<CallbackSwitchGroup>(panel, IDC_LOCK, &SetLock, LPCSTR(), LPCSTR(), kOnState);
-    Add<ButtonGroup>(panel, IDC_DEFAULT, &SetFrontDefaults, LPCSTR());
+    Add<ButtonGroup>(panel, IDC_DEFAULT, &SetPanelDefaults, LPCSTR());
     State.recordGainStereoGroup = Add<StereoLevelGroup>(panel, IDC_RECGAIN_LEFT, IDC_RECGAIN_RIGHT, MCH_RECGAIN, kRecordGainDefault);
     auto* sources = Add<LineSelectGroup>(2, 0);
     sources->AddLineSwitch(panel, IDC_INPUT1, nullptr, nullptr, MCH_SRC_MICBOOST);
@@ -96,7 +92,7 @@ void FrontMixerPanel::BuildGroups(HWND panel)
     Add<StereoLevelGroup>(panel, IDC_LINE_LEFT, IDC_LINE_RIGHT, MCH_LINE, kLevelDefault);
     Add<StereoLevelGroup>(panel, IDC_WAVE_LEFT, IDC_WAVE_RIGHT, MCH_WAVE, kLevelDefault);
     Add<StereoLevelGroup>(panel, IDC_MASTER, IDC_PAN, MCH_MASTER, kLevelDefault);
-    g_groups.Refresh();
+    RefreshMixerPanel();
     if (!HasMixerDevice())
         MessageBox(panel, "Mixer device configuration problem.\nThe mixer functions are disabled.", "Mixer", MB_OK);
 }
@@ -110,11 +106,11 @@ BOOL FrontMixerPanelDlgProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam)
         FrontMixerPanel::BuildGroups(panel);
         return 1;
     case WM_COMMAND:
-        return OnPanelCommand(g_frontMixer, g_groups, panel, wParam, lParam);
+        return OnPanelCommand(g_frontMixer, PanelGroups(), panel, wParam, lParam);
     case MM_MIXM_CONTROL_CHANGE:
         if (MsMixMgrLibrary* library = CurrentLibraryAs<MsMixMgrLibrary>())
-            return OnChangeNotice(library->ownChanges, g_groups);
-        g_groups.Refresh();
+            return OnChangeNotice(library->ownChanges, PanelGroups());
+        RefreshMixerPanel();
         return 1;
     case WM_PAINT:
         return PaintPanel(g_frontMixer, panel);

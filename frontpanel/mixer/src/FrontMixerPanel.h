@@ -22,4 +22,3 @@ public:
 
 // The panel's dialog procedure (export 17).
 BOOL FrontMixerPanelDlgProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam);
-[[nodiscard]] cardmixer::GroupList& FrontMixerGroups();

@@ -8,7 +8,9 @@
 
 #include "controls/Fadro.h"
 #include "platform/Display.h"
+#include "platform/Input.h"
 #include "platform/Profile.h"
+#include "platform/SystemMetrics.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
 #include "platform/testing/TestDesktop.h"
@@ -95,6 +97,7 @@ TEST_F(FrontMixerPanelTest, ShowsTheCardsLevelsAndDefaultSetsThemWithoutRefreshi
     GetClientRect(panel, &r);
     EXPECT_EQ(r.right, 550);
     EXPECT_EQ(r.bottom, 94);
+    EXPECT_EQ(FrameIds(panel), (std::vector<int> { 840, 841, 842, 843 }));
     const int shownMaster = Position(panel, kMaster);
     EXPECT_TRUE(shownMaster == 40 || shownMaster == 99 - 40) << shownMaster;
     EXPECT_TRUE(platform::SaveScreenshot(ScreenshotPath("brisanta-mixer.png").c_str()));
@@ -110,6 +113,41 @@ TEST_F(FrontMixerPanelTest, ShowsTheCardsLevelsAndDefaultSetsThemWithoutRefreshi
     ExternalCardChange("mixer.5.0", 0xFFFF);
     m_desktop.RunUntilIdle();
     EXPECT_GT(Reads(5), 0u) << "another program's change refreshes the panel";
+}
+
+TEST_F(FrontMixerPanelTest, ActivatingTheFrameShowsLevelsThatChangedWithoutANotice)
+{
+    UseCardProfile(CardProfileNamed("MSWSS"));
+    HWND panel = OpenMixer();
+    ASSERT_TRUE(panel);
+    const int before = Position(panel, kMaster);
+
+    // Another window is active while the card changes behind the panel's back.
+    WNDCLASS plain {};
+    plain.lpfnWndProc = &DefWindowProc;
+    plain.lpszClassName = "OtherProgram";
+    RegisterClass(&plain);
+    HWND other = CreateWindow("OtherProgram", "Other", WS_OVERLAPPEDWINDOW, 600, 400, 150, 100, HWND(), HMENU(),
+        HINSTANCE(), nullptr);
+    ShowWindow(other, SW_SHOWNORMAL);
+    m_desktop.RunUntilIdle();
+    ASSERT_NE(GetActiveWindow(), m_frame);
+    PresetCardRegister("mixer.5.0", 20 * kStep);
+    PresetCardRegister("mixer.5.1", 20 * kStep);
+    m_desktop.RunUntilIdle();
+    ASSERT_EQ(Position(panel, kMaster), before);
+
+    // The user clicks the rack's caption.
+    RECT frame;
+    GetWindowRect(m_frame, &frame);
+    const POINT caption { frame.left + 60, frame.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 1 };
+    m_desktop.MouseButton(m_desktop.ElapsedMs(), VK_LBUTTON, true, caption);
+    m_desktop.MouseButton(m_desktop.ElapsedMs() + 20, VK_LBUTTON, false, caption);
+    m_desktop.Advance(50);
+    m_desktop.RunUntilIdle();
+    const int shown = Position(panel, kMaster);
+    EXPECT_TRUE(shown == 20 || shown == 99 - 20) << shown;
+    DestroyWindow(other);
 }
 
 TEST_F(FrontMixerPanelTest, TheRecordSourcesChooseWhichGainTheSlidersShow)

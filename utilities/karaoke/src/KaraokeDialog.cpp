@@ -103,8 +103,10 @@ bool MenuCommand(HWND dialog, WPARAM id)
 
 void ReadSettings()
 {
-    g_program.last = GetPrivateProfileInt(kSection, "LAST", 0, kSettingsFile);
-    g_program.onTop = GetPrivateProfileInt(kSection, "ONTOP", 0, kSettingsFile);
+    // Only 1 means off (or on top), as the icon, the button and the menu show it; any other number
+    // is taken as 0 so that the first toggle really changes the state.
+    g_program.last = GetPrivateProfileInt(kSection, "LAST", 0, kSettingsFile) == 1 ? 1 : 0;
+    g_program.onTop = GetPrivateProfileInt(kSection, "ONTOP", 0, kSettingsFile) == 1 ? 1 : 0;
 }
 
 void ApplyAlwaysOnTop(HWND window, bool on)

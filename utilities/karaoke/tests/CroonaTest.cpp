@@ -122,6 +122,34 @@ TEST_F(CroonaTest, RemembersKaraokeOnForTheNextStart)
     Close(dialog, IDOK);
 }
 
+TEST_F(CroonaTest, AStoredNumberOtherThanZeroOrOneCountsAsZeroAndTheFirstPressChangesTheState)
+{
+    Pose("KARAOKE");
+    Store(2, 7);
+    HWND dialog = Start();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(CardRegister("mixer.karaoke"), 1u);
+    EXPECT_EQ(IconName(dialog), "ONICON");
+    EXPECT_EQ(ButtonText(dialog), "Turn Off");
+    EXPECT_EQ(GetMenuState(GetSystemMenu(dialog, FALSE), 14, MF_BYCOMMAND) & MF_CHECKED, 0u);
+
+    RECT button;
+    GetWindowRect(GetDlgItem(dialog, kToggle), &button);
+    const POINT middle { (button.left + button.right) / 2, (button.top + button.bottom) / 2 };
+    m_desktop.MouseButton(m_desktop.ElapsedMs(), VK_LBUTTON, true, middle);
+    m_desktop.MouseButton(m_desktop.ElapsedMs() + 20, VK_LBUTTON, false, middle);
+    m_desktop.Advance(30);
+    EXPECT_EQ(CardRegister("mixer.karaoke"), 0u);
+    EXPECT_EQ(IconName(dialog), "OFFICON");
+    EXPECT_EQ(ButtonText(dialog), "Turn On");
+
+    SendMessage(dialog, WM_SYSCOMMAND, 14, 0);
+    EXPECT_EQ(GetMenuState(GetSystemMenu(dialog, FALSE), 14, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
+    Close(dialog, IDOK);
+    EXPECT_EQ(Setting("LAST"), "1");
+    EXPECT_EQ(Setting("ONTOP"), "1");
+}
+
 TEST_F(CroonaTest, ADriverWithoutKaraokeEndsTheProgramWithNothingLeftOpen)
 {
     Pose("MIXER");
