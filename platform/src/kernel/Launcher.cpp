@@ -36,6 +36,11 @@ std::string CommandLine(const char* moduleName, int argc, char** argv)
 // program has ended, ending the session when the display's window closes or a signal asks.
 int RunPrograms(Desktop& desktop, const std::string& commandLine, const char* moduleName)
 {
+    // Caught from the start: a Ctrl-C while the first program starts ends it as at any other time.
+    EndSignals signals;
+    signals.Watch([&desktop] {
+        desktop.ScheduleInterrupt(desktop.Clock().NowMs(), [&desktop] { RequestSessionEnd(desktop); });
+    });
     UINT result = WinExec(commandLine.c_str(), SW_SHOWNORMAL);
     if (result < 32) {
         std::fprintf(stderr, "Cannot start %s (error %u)\n", moduleName, static_cast<unsigned>(result));
@@ -50,10 +55,6 @@ int RunPrograms(Desktop& desktop, const std::string& commandLine, const char* mo
     });
     if (!listening)
         std::fprintf(stderr, "note: programs started later will not join this desktop\n");
-    EndSignals signals;
-    signals.Watch([&desktop] {
-        desktop.ScheduleInterrupt(desktop.Clock().NowMs(), [&desktop] { RequestSessionEnd(desktop); });
-    });
     Task& shell = *CurrentTask();
     while (desktop.HasRunningPrograms()) {
         desktop.WaitUntil(shell, [&] { return !desktop.HasRunningPrograms() || SessionEndRequested(desktop); });
