@@ -247,12 +247,33 @@ TEST_F(ChannelFunctionsTest, AwpCard21ScaledArithmetic)
     State.combinedMaster[0] = State.combinedMaster[1] = 255;
     Set(MCH_SYNTH, MAKELONG(0x8000, 0x8000)); // byte 0x80, which reads back one step lower
     EXPECT_EQ(Get(MCH_SYNTH), MAKELONG(0x7F00, 0x7F00));
-    // The combined output stores the master bytes only.
-    ClearCardCalls();
+    // The combined output scales the lines it is read from: the loudest (both at 0x80) reaches the master.
     Set(MCH_MASTER, MAKELONG(0x4000, 0x2000));
-    EXPECT_TRUE(CardCalls().empty());
     EXPECT_EQ(State.combinedMaster[0], 0x40);
+    EXPECT_EQ(platform::testing::CardRegister("awp.line.3"), MAKELONG(0x40, 0x20));
+    EXPECT_EQ(platform::testing::CardRegister("awp.line.1"), MAKELONG(0x40, 0x20));
+    EXPECT_EQ(Get(MCH_MASTER), MAKELONG(0x4000, 0x2000));
 }
+
+// The panel binds only the combined output on these cards; what it sets is heard and reads back.
+class AwpCombinedTest : public ChannelFunctionsTest, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(AwpCombinedTest, TheCombinedOutputIsHeard)
+{
+    Open(GetParam(), GetParam());
+    Set(MCH_MASTER, MAKELONG(0x8000, 0x4000));
+    EXPECT_NEAR(platform::testing::CardWaveGain().first, 0.5f, 0.01f);
+    EXPECT_NEAR(platform::testing::CardSynthGain().second, 0.25f, 0.01f);
+    EXPECT_EQ(Get(MCH_MASTER), MAKELONG(0x8000, 0x4000));
+    Set(MCH_MASTER, 0);
+    EXPECT_EQ(platform::testing::CardWaveGain(), std::make_pair(0.0f, 0.0f));
+    Set(MCH_MASTER, MAKELONG(0xFFFF, 0xFFFF));
+    EXPECT_EQ(platform::testing::CardSynthGain(), std::make_pair(1.0f, 1.0f)) << "back from silence";
+    EXPECT_EQ(Get(MCH_MASTER), MAKELONG(0xFF00, 0xFF00));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, AwpCombinedTest, ::testing::Values("AWAVE16", "AWAVE2"),
+    [](const auto& info) { return std::string(info.param); });
 
 TEST_F(ChannelFunctionsTest, MmMixerOpensActsAndClosesWithSwappedWords)
 {

@@ -234,6 +234,33 @@ TEST_F(TromvelProgramTest, APanelThatCannotWorkIsRefusedWithItsMessageAndTheProg
     }
 }
 
+// A fresh machine: no card named, the card as it comes. The program finds the mixer interface's
+// library and shows its whole panel, the master at the level heard, and its mute is heard.
+TEST_F(TromvelProgramTest, OnAFreshMachineThePanelOpensWithoutABoxAndItsMuteIsHeard)
+{
+    m_desktop.Sound().SetWaveDevices({ platform::testing::SoundCapture::DefaultWaveOut() });
+    HWND frame = Start();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(m_desktop.MessageBoxes().empty());
+    EXPECT_EQ(Stored("Mixer", "Guess"), "MSWSS");
+    char caption[32] = "";
+    GetWindowText(frame, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Trv") << "the stereo panel";
+    HWND panel = PanelOf(frame);
+    ASSERT_TRUE(panel);
+    const int master = SliderPosition(panel, IDC_MASTER_SLIDER);
+    EXPECT_TRUE(master == 0 || master == 99) << "full, as heard: " << master;
+
+    constexpr int kMute = 570;
+    SendMessage(panel, WM_COMMAND, kMute, MAKELPARAM(GetDlgItem(panel, kMute).value, CN_RELEASED));
+    m_desktop.RunUntilIdle();
+    EXPECT_EQ(platform::testing::CardWaveGain(), std::make_pair(0.0f, 0.0f));
+    SendMessage(panel, WM_COMMAND, kMute, MAKELPARAM(GetDlgItem(panel, kMute).value, CN_RELEASED));
+    m_desktop.RunUntilIdle();
+    EXPECT_EQ(platform::testing::CardWaveGain(), std::make_pair(1.0f, 1.0f));
+    Close(frame);
+}
+
 TEST_F(TromvelProgramTest, TheEndTurnsTheDriversNoticesOffBeforeItClosesTheDriver)
 {
     platform::testing::WaveOutDeviceSpec wave;

@@ -52,7 +52,7 @@ TEST_F(BrisantaProgramTest, StartsWithTheMainPanelAndRemembersTheOrderOnClose)
     EXPECT_FALSE(FindFrame());
     char order[32] = "";
     GetPrivateProfileString("Main Settings", "Component Order", "", order, sizeof order, "BRISANTA.INI");
-    EXPECT_STREQ(order, "2,3,4,0") << "the CD, wave and MIDI units below the main panel";
+    EXPECT_STREQ(order, "1,2,3,4") << "every unit below the main panel, the mixer first";
 }
 
 } // namespace

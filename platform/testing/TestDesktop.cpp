@@ -3,6 +3,7 @@
 #include "gdi/DisplayDC.h"
 #include "kernel/Desktop.h"
 #include "kernel/ScreenSaverFiles.h"
+#include "user/SessionEnd.h"
 #include "user/WindowManager.h"
 #include "platform/AllocationFaults.h"
 #include "platform/Drives.h"
@@ -125,5 +126,12 @@ void TestDesktop::ScriptAsyncKeyState(int virtualKey, std::vector<SHORT> answers
 {
     m_desktop->Windows().Input().ScriptAsyncKeyState(virtualKey, std::move(answers));
 }
+
+void TestDesktop::CloseDisplay(uint64_t atMs)
+{
+    AtInterruptTime(atMs, [this] { m_desktop->Windows().Input().CloseRequested(); });
+}
+
+bool TestDesktop::ServeSessionEnd() { return platform::ServeSessionEnd(*m_desktop); }
 
 } // namespace platform::testing

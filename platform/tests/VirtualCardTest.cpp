@@ -245,6 +245,55 @@ TEST_F(VirtualCardTest, LevelsPersistAcrossRuns)
     EXPECT_EQ(CardCalls(), (std::vector<CardCall> { { "auxGetVolume", 0, 0, kPointerArg, 0 } }));
 }
 
+TEST_F(VirtualCardTest, AFreshMachineHasTheMixerInterfaceCardWithItsLibraryOnDisk)
+{
+    // Nothing asked the card anything yet: its software was put in place as the desktop started.
+    OFSTRUCT of {};
+    EXPECT_NE(OpenFile("C:\\WINDOWS\\SYSTEM\\MSMIXMGR.DLL", &of, OF_EXIST), HFILE_ERROR);
+    EXPECT_TRUE(CardCalls().empty());
+    EXPECT_EQ(mixerGetNumDevs(), 1u);
+}
+
+TEST_F(VirtualCardTest, AMixerLevelReadsAsItIsHeardAndTheMasterMuteSilences)
+{
+    UseCardProfile(CardProfileNamed("MSWSS"));
+    HMIXER mixer;
+    ASSERT_EQ(mixerOpen(&mixer, 0, 0, 0, 0), MMSYSERR_NOERROR);
+    DWORD values[2] = { 7, 7 };
+    auto master = Details(5, 2, 0, values);
+    ASSERT_EQ(mixerGetControlDetails(mixer, &master, 0), MMSYSERR_NOERROR);
+    EXPECT_EQ(values[0], 0xFFFFu) << "never written, it plays at full";
+    EXPECT_EQ(values[1], 0xFFFFu);
+    EXPECT_EQ(CardWaveGain(), std::make_pair(1.0f, 1.0f));
+    DWORD gain = 7;
+    auto recordGain = Details(7, 1, 0, &gain);
+    ASSERT_EQ(mixerGetControlDetails(mixer, &recordGain, 0), MMSYSERR_NOERROR);
+    EXPECT_EQ(gain, 0u) << "what is not heard reads as written";
+
+    DWORD muted = 1;
+    auto mute = Details(13, 1, 0, &muted);
+    ASSERT_EQ(mixerSetControlDetails(mixer, &mute, 0), MMSYSERR_NOERROR);
+    EXPECT_EQ(CardWaveGain(), std::make_pair(0.0f, 0.0f));
+    EXPECT_EQ(CardSynthGain(), std::make_pair(0.0f, 0.0f));
+    muted = 0;
+    ASSERT_EQ(mixerSetControlDetails(mixer, &mute, 0), MMSYSERR_NOERROR);
+    EXPECT_EQ(CardSynthGain(), std::make_pair(1.0f, 1.0f));
+    mixerClose(mixer);
+}
+
+TEST_F(VirtualCardTest, TheInstallableDriversCardGivesTheWaveOutputItsDriversIds)
+{
+    UseCardProfile(CardProfileNamed("CSDEMO"));
+    WAVEOUTCAPS caps {};
+    ASSERT_EQ(waveOutGetDevCaps(0, &caps, sizeof caps), MMSYSERR_NOERROR);
+    EXPECT_EQ(caps.wMid, 0xFFFF);
+    EXPECT_EQ(caps.wPid, 0xFFFF);
+    UseCardProfile(CardProfileNamed("MSWSS"));
+    ASSERT_EQ(waveOutGetDevCaps(0, &caps, sizeof caps), MMSYSERR_NOERROR);
+    EXPECT_EQ(caps.wMid, SoundCapture::DefaultWaveOut().mid);
+    EXPECT_EQ(caps.wPid, SoundCapture::DefaultWaveOut().pid);
+}
+
 TEST_F(VirtualCardTest, ExitWindowsIsOnlyRecorded)
 {
     int before = ExitWindowsRequests();

@@ -47,7 +47,10 @@ protected:
         m_frame = FindFrame();
         ASSERT_TRUE(m_frame);
         Advance(3000); // the splash goes
-        m_panel = PanelAt(m_frame, 1);
+        m_panel = HWND();
+        for (HWND child = GetWindow(m_frame, GW_CHILD); child && !m_panel; child = GetWindow(child, GW_HWNDNEXT))
+            if (GetDlgItem(child, IDC_ITEM_NUMBER))
+                m_panel = child; // the unit with the track LED
         ASSERT_TRUE(m_panel);
         Advance(1000);
     }

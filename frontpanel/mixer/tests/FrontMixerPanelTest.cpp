@@ -150,6 +150,19 @@ TEST_F(FrontMixerPanelTest, ActivatingTheFrameShowsLevelsThatChangedWithoutANoti
     DestroyWindow(other);
 }
 
+// A fresh machine: the card as it comes, nothing written to it. The unit opens without a box and
+// shows the levels as they are heard.
+TEST_F(FrontMixerPanelTest, OnAFreshMachineTheUnitOpensWithoutABox)
+{
+    HWND panel = OpenMixer();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(m_desktop.MessageBoxes().empty());
+    for (int slider : { kMaster, kWave }) {
+        const int shown = Position(panel, slider);
+        EXPECT_TRUE(shown == 0 || shown == 99) << "full, as heard: " << shown;
+    }
+}
+
 TEST_F(FrontMixerPanelTest, TheRecordSourcesChooseWhichGainTheSlidersShow)
 {
     UseCardProfile(CardProfileNamed("MSWSS"));

@@ -8,6 +8,7 @@ namespace platform::card {
 
 namespace {
 
+constexpr const char* kDefaultProfile = "MSWSS";
 constexpr WORD kTechWave = 32;
 constexpr WORD kTechSynth = 64;
 
@@ -42,8 +43,14 @@ std::vector<MixerControlSpec> Controls(std::initializer_list<DWORD> stereo, std:
     return controls;
 }
 
-CardProfile MixerProfile(std::string name, WORD mid, std::vector<MixerControlSpec> controls, DWORD master, DWORD wave,
-    DWORD synth)
+struct HeardControls {
+    DWORD master;
+    DWORD wave;
+    DWORD synth;
+    DWORD mute; // the master mute switch
+};
+
+CardProfile MixerProfile(std::string name, WORD mid, std::vector<MixerControlSpec> controls, HeardControls heard)
 {
     CardProfile p;
     p.name = std::move(name);
@@ -51,8 +58,9 @@ CardProfile MixerProfile(std::string name, WORD mid, std::vector<MixerControlSpe
         p.aux = { Aux("Mixer CD", mid, 1, AUXCAPS_CDAUDIO) };
     p.mixers = { MixerDeviceSpec { "Mixer", 4, std::move(controls), false, false } };
     p.libraries = { OnDisk("MSMIXMGR.DLL") };
-    p.heard = { { "mixer." + std::to_string(master), Heard::Master }, { "mixer." + std::to_string(wave), Heard::Wave },
-        { "mixer." + std::to_string(synth), Heard::Synth } };
+    auto path = [](DWORD id) { return "mixer." + std::to_string(id); };
+    p.heard = { { path(heard.master), Heard::Master }, { path(heard.wave), Heard::Wave }, { path(heard.synth), Heard::Synth },
+        { path(heard.mute), Heard::Mute } };
     return p;
 }
 
@@ -130,22 +138,24 @@ CardProfile Build(const std::string& name)
     if (name == "CSDEMO") {
         p.aux = { Aux("CD", 1, 1, AUXCAPS_CDAUDIO), Aux("Line", 1, 1, AUXCAPS_AUXIN) };
         p.driverName = "cs31ba11.drv";
+        // The ids the card's driver knows its wave device by.
+        p.waveIds = std::pair<WORD, WORD> { 0xFFFF, 0xFFFF };
         p.heard = { { "driver.level.80", Heard::Master }, { "driver.level.70", Heard::Wave } };
         return p;
     }
     if (name == "MSWSS")
-        return MixerProfile(name, 0, Controls({ 2, 3, 4, 5, 6 }, { 7 }, { { 13, 0 }, { 20, 2 } }), 5, 3, 4);
+        return MixerProfile(name, 0, Controls({ 2, 3, 4, 5, 6 }, { 7 }, { { 13, 0 }, { 20, 2 } }), { 5, 3, 4, 13 });
     if (name == "MC-ISP-16")
-        return MixerProfile(name, 144, Controls({ 2, 3, 4, 5, 6 }, { 7 }, { { 13, 0 }, { 20, 2 } }), 5, 3, 4);
+        return MixerProfile(name, 144, Controls({ 2, 3, 4, 5, 6 }, { 7 }, { { 13, 0 }, { 20, 2 } }), { 5, 3, 4, 13 });
     if (name == "AUDIO-DRIVE")
-        return MixerProfile(name, 46, Controls({ 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 }, { 23, 31 }, { { 1, 4 } }), 8, 4, 7);
+        return MixerProfile(name, 46, Controls({ 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 }, { 23, 31 }, { { 1, 4 } }), { 8, 4, 7, 23 });
     if (name == "COMPAQ")
         return MixerProfile(name, 0,
-            Controls({ 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 }, { 18, 19, 20, 21, 22, 23, 31 }, { { 1, 4 } }), 8, 4, 7);
+            Controls({ 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 }, { 18, 19, 20, 21, 22, 23, 31 }, { { 1, 4 } }), { 8, 4, 7, 23 });
     if (name == "TEMPO")
-        return MixerProfile(name, 82, Controls({ 0, 1, 2, 3, 4 }, { 5, 13 }, {}), 3, 1, 2);
+        return MixerProfile(name, 82, Controls({ 0, 1, 2, 3, 4 }, { 5, 13 }, {}), { 3, 1, 2, 13 });
     if (name == "ROADRUNNER")
-        return MixerProfile(name, 100, Controls({ 0, 1, 2, 3, 17, 18, 19, 20 }, { 4, 5, 6, 15 }, { { 21, 4 } }), 0, 2, 3);
+        return MixerProfile(name, 100, Controls({ 0, 1, 2, 3, 17, 18, 19, 20 }, { 4, 5, 6, 15 }, { { 21, 4 } }), { 0, 2, 3, 6 });
     if (name == "KARAOKE" || name == "MIXER") {
         p.mixers = { MixerDeviceSpec { "Karaoke Mixer", 2, {}, name == "KARAOKE", false } };
         p.libraries = { OnDisk("MSMIXMGR.DLL") };
@@ -160,6 +170,9 @@ CardProfile Build(const std::string& name)
     }
     if (name == "AWAVE16" || name == "AWAVE2") {
         p.libraries = { OnDisk("AWP2MIX.DLL") };
+        // The two cards put wave and synthesizer on different lines.
+        const bool first = name == "AWAVE16";
+        p.heard = { { first ? "awp.line.1" : "awp.line.0", Heard::Wave }, { first ? "awp.line.3" : "awp.line.2", Heard::Synth } };
         return p;
     }
     if (name == "ARIA") {
@@ -173,7 +186,7 @@ CardProfile Build(const std::string& name)
         p.libraries = { OnDisk("RHSIWAV.DRV") };
         return p;
     }
-    return Build("VOLUMEONLY");
+    return Build(kDefaultProfile);
 }
 
 const std::vector<std::string> kNames = { "NODEVICES", "VOLUMEONLY", "SB16", "CML3", "ITEMS", "SC-6000", "AZTECH-AUDIO16",
@@ -197,6 +210,8 @@ CardProfile ProfileNamed(std::string_view name)
 }
 
 std::vector<std::string> ProfileNames() { return kNames; }
+
+const char* DefaultProfileName() { return kDefaultProfile; }
 
 const std::vector<std::string>& KnownLibraryFiles()
 {

@@ -9,8 +9,10 @@
 
 namespace platform::card {
 
-// The profile of that name (case ignored); an unknown name gives "VOLUMEONLY".
+// The profile of that name (case ignored); an unknown name gives the default.
 [[nodiscard]] CardProfile ProfileNamed(std::string_view name);
+// The card a fresh machine has: the one under which every mixer of the suite shows all it can.
+[[nodiscard]] const char* DefaultProfileName();
 [[nodiscard]] std::vector<std::string> ProfileNames();
 // Every library file a profile may put in the system folder.
 [[nodiscard]] const std::vector<std::string>& KnownLibraryFiles();

@@ -121,7 +121,7 @@ MMRESULT mixerGetControlDetails(HMIXER handle, LPMIXERCONTROLDETAILS details, DW
         return error;
     auto* values = static_cast<DWORD*>(details->paDetails);
     for (size_t i = 0; i < count; ++i)
-        values[i] = card.Read(ValuePath(control->id, i));
+        values[i] = card.ReadLevel(ValuePath(control->id, i));
     return MMSYSERR_NOERROR;
 }
 

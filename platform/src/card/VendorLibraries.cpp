@@ -174,7 +174,7 @@ LRESULT MixerControl(HWND window, UINT code, WPARAM wParam, LPARAM lParam)
     case AWPM_GETLEVEL: {
         if (!lParam)
             return 1;
-        DWORD level = card.Read(Indexed("awp.line", wParam));
+        DWORD level = card.ReadLevel(Indexed("awp.line", wParam));
         auto* bytes = reinterpret_cast<WORD*>(lParam);
         bytes[0] = LOWORD(level) & 0xFF;
         bytes[1] = HIWORD(level) & 0xFF;

@@ -48,7 +48,7 @@ VirtualCard& VirtualCard::Get()
     if (card.m_desktopSerial != serial) {
         card.m_desktopSerial = serial;
         char name[64] = "";
-        GetPrivateProfileString(kCardSection, "Profile", "VOLUMEONLY", name, sizeof name, kStateFile);
+        GetPrivateProfileString(kCardSection, "Profile", DefaultProfileName(), name, sizeof name, kStateFile);
         card.Reset(ProfileNamed(name));
         card.LoadSaved();
     }
@@ -75,6 +75,7 @@ void VirtualCard::Reset(const CardProfile& profile)
     m_awpWindows.clear();
     PlaceLibraryFiles();
     ApplyHeard();
+    mm::SetCardWaveIds(profile.waveIds);
 }
 
 void VirtualCard::LoadSaved()
@@ -116,6 +117,27 @@ DWORD VirtualCard::Read(std::string_view path, DWORD unset) const
 {
     auto it = m_registers.find(path);
     return it == m_registers.end() ? unset : it->second;
+}
+
+const std::pair<std::string, Heard>* VirtualCard::HeardEntry(std::string_view path) const
+{
+    for (const auto& entry : m_profile.heard) {
+        std::string_view heard = entry.first;
+        if (path == heard || (StartsWith(path, "mixer.") && StartsWith(path, heard) && path.size() > heard.size()
+                && path[heard.size()] == '.'))
+            return &entry;
+    }
+    return nullptr;
+}
+
+DWORD VirtualCard::ReadLevel(std::string_view path) const
+{
+    const auto* heard = HeardEntry(path);
+    if (!heard || heard->second == Heard::Mute)
+        return Read(path);
+    // Two bytes, left and right, for an AWP2MIX line; a 16-bit value per mixer channel; a word a side elsewhere.
+    const DWORD full = StartsWith(path, "awp.line.") ? 0x00FF00FF : StartsWith(path, "mixer.") ? 0xFFFF : 0xFFFFFFFF;
+    return Read(path, full);
 }
 
 void VirtualCard::Write(std::string_view path, DWORD value)
@@ -260,6 +282,11 @@ std::pair<float, float> VirtualCard::Gain(Heard line) const
 {
     std::pair<float, float> gain { 1.0f, 1.0f };
     for (const auto& [path, heard] : m_profile.heard) {
+        if (heard == Heard::Mute) {
+            if (Read(path + ".0"))
+                return { 0.0f, 0.0f };
+            continue;
+        }
         if (heard != line && heard != Heard::Master)
             continue;
         // A register nobody wrote yet stands at full level.

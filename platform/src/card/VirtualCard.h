@@ -30,6 +30,8 @@ public:
 
     // A register's value; `unset` when nothing wrote it yet.
     [[nodiscard]] DWORD Read(std::string_view path, DWORD unset = 0) const;
+    // A level as the card plays it: a heard level nobody wrote yet reads full.
+    [[nodiscard]] DWORD ReadLevel(std::string_view path) const;
     // Keeps the value, saves it and updates what is heard; sends no notice.
     void Write(std::string_view path, DWORD value);
     // A change made by another program: written, and its path's notices sent.
@@ -81,6 +83,8 @@ private:
     void PlaceLibraryFiles() const;
     void ApplyHeard();
     [[nodiscard]] std::pair<float, float> LevelOf(const std::string& path) const;
+    // The heard line a register belongs to: its own path or, for one value of a mixer control, the control's.
+    [[nodiscard]] const std::pair<std::string, Heard>* HeardEntry(std::string_view path) const;
 
     uint64_t m_desktopSerial = ~uint64_t(0);
     CardProfile m_profile;

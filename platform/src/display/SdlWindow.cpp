@@ -23,7 +23,7 @@ struct TextureDeleter {
 class VideoSubsystem {
 public:
     VideoSubsystem()
-        : m_started(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        : m_started(InitVideo())
     {
     }
     ~VideoSubsystem()
@@ -36,6 +36,13 @@ public:
     [[nodiscard]] bool Started() const { return m_started; }
 
 private:
+    static bool InitVideo()
+    {
+        // SIGINT and SIGTERM end the session through the desktop, not through a quit event.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+
     bool m_started;
 };
 

@@ -1,5 +1,6 @@
 #include "kernel/Desktop.h"
 
+#include "card/VirtualCard.h"
 #include "kernel/HandleValues.h"
 #include "kernel/memory/GlobalHeap.h"
 #include "kernel/ScreenSaverFiles.h"
@@ -94,6 +95,8 @@ Desktop::Desktop(DesktopOptions options)
     };
     if (options.installScreenSavers)
         InstallScreenSaverFiles(m_modules.Directory());
+    // The sound card's software is installed before any program looks for it.
+    (void)card::VirtualCard::Get();
     m_windows->Input().ArmScreenSaver();
     if (!options.virtualTime)
         m_interruptThread = std::thread([this] { InterruptLoop(); });

@@ -1,9 +1,11 @@
 #include "platform/Launcher.h"
 
 #include "kernel/Desktop.h"
+#include "kernel/EndSignals.h"
 #include "display/DisplaySession.h"
 #include "kernel/SessionSocket.h"
 #include "platform/Drives.h"
+#include "user/SessionEnd.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -31,9 +33,14 @@ std::string CommandLine(const char* moduleName, int argc, char** argv)
 }
 
 // Starts the first program, lets later ones join over the session socket, and waits until every
-// program has ended.
+// program has ended, ending the session when the display's window closes or a signal asks.
 int RunPrograms(Desktop& desktop, const std::string& commandLine, const char* moduleName)
 {
+    // Caught from the start: a Ctrl-C while the first program starts ends it as at any other time.
+    EndSignals signals;
+    signals.Watch([&desktop] {
+        desktop.ScheduleInterrupt(desktop.Clock().NowMs(), [&desktop] { RequestSessionEnd(desktop); });
+    });
     UINT result = WinExec(commandLine.c_str(), SW_SHOWNORMAL);
     if (result < 32) {
         std::fprintf(stderr, "Cannot start %s (error %u)\n", moduleName, static_cast<unsigned>(result));
@@ -49,7 +56,12 @@ int RunPrograms(Desktop& desktop, const std::string& commandLine, const char* mo
     if (!listening)
         std::fprintf(stderr, "note: programs started later will not join this desktop\n");
     Task& shell = *CurrentTask();
-    desktop.WaitUntil(shell, [&] { return !desktop.HasRunningPrograms(); });
+    while (desktop.HasRunningPrograms()) {
+        desktop.WaitUntil(shell, [&] { return !desktop.HasRunningPrograms() || SessionEndRequested(desktop); });
+        // A program refused: the next signal asks again.
+        if (SessionEndRequested(desktop) && !ServeSessionEnd(desktop))
+            signals.Rearm();
+    }
     socket.Stop();
     return 0;
 }

@@ -8,6 +8,7 @@ namespace {
 
 std::atomic<float> g_synth[2] { 1.0f, 1.0f };
 std::atomic<float> g_wave[2] { 1.0f, 1.0f };
+std::optional<std::pair<WORD, WORD>> g_waveIds; // the CPU's holder only
 
 } // namespace
 
@@ -21,5 +22,8 @@ void SetCardGain(float synthLeft, float synthRight, float waveLeft, float waveRi
 
 float CardSynthGain(bool right) { return g_synth[right ? 1 : 0].load(std::memory_order_relaxed); }
 float CardWaveGain(bool right) { return g_wave[right ? 1 : 0].load(std::memory_order_relaxed); }
+
+void SetCardWaveIds(std::optional<std::pair<WORD, WORD>> ids) { g_waveIds = ids; }
+std::optional<std::pair<WORD, WORD>> CardWaveIds() { return g_waveIds; }
 
 } // namespace platform::mm

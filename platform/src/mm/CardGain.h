@@ -1,11 +1,21 @@
 #pragma once
 // What the sound card's mixer lines make of the desktop's output: gains the software synthesizer
-// and the wave output apply on top of their own device volumes. Read by the audio thread.
+// and the wave output apply on top of their own device volumes, read by the audio thread; and the
+// ids its driver gives the wave output.
+
+#include "platform/Types.h"
+
+#include <optional>
+#include <utility>
 
 namespace platform::mm {
 
 void SetCardGain(float synthLeft, float synthRight, float waveLeft, float waveRight);
 [[nodiscard]] float CardSynthGain(bool right);
 [[nodiscard]] float CardWaveGain(bool right);
+
+// The manufacturer and product ids the card's driver gives the wave output; none: the device's own.
+void SetCardWaveIds(std::optional<std::pair<WORD, WORD>> ids);
+[[nodiscard]] std::optional<std::pair<WORD, WORD>> CardWaveIds();
 
 } // namespace platform::mm

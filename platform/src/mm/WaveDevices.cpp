@@ -4,6 +4,7 @@
 #include "platform/Tasks.h"
 #include "kernel/HandleValues.h"
 #include "mm/BufferHeaders.h"
+#include "mm/CardGain.h"
 #include "mm/DeviceCaps.h"
 #include "mm/MidiDevices.h"
 
@@ -88,7 +89,12 @@ MMRESULT WaveDevices::Caps(UINT deviceId, LPWAVEOUTCAPS caps, UINT size) const
 {
     if (deviceId >= m_devices.size())
         return MMSYSERR_BADDEVICEID;
-    return CopyCaps(RecordBytes(m_devices[deviceId]->port->Caps()), caps, size);
+    WAVEOUTCAPS record = m_devices[deviceId]->port->Caps();
+    if (auto ids = CardWaveIds()) {
+        record.wMid = ids->first;
+        record.wPid = ids->second;
+    }
+    return CopyCaps(RecordBytes(record), caps, size);
 }
 
 MMRESULT WaveDevices::Open(

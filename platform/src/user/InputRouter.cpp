@@ -4,6 +4,7 @@
 #include "platform/Hooks.h"
 #include "platform/Input.h"
 #include "user/MessageFilter.h"
+#include "user/SessionEnd.h"
 #include "user/WindowManager.h"
 
 #include <algorithm>
@@ -64,6 +65,8 @@ WPARAM InputRouter::ButtonFlags() const
         flags |= MK_CONTROL;
     return flags;
 }
+
+void InputRouter::CloseRequested() { RequestSessionEnd(m_windows.GetDesktop()); }
 
 void InputRouter::MouseMoved(POINT screen)
 {

@@ -35,6 +35,8 @@ public:
     void Key(UINT virtualKey, bool down, bool repeat) override;
     // Characters come from the keys through TranslateMessage, as the programs expect.
     void Char(unsigned char) override { }
+    // The display's window closed: the session ends.
+    void CloseRequested() override;
 
     // The next input message for the task, if the event at the head of the queue falls to it.
     bool Take(Task& self, HWND filter, UINT filterMin, UINT filterMax, MSG* msg, bool remove);

@@ -5,6 +5,8 @@
 #include "DialogTestSupport.h"
 #include "SongFiles.h"
 
+#include "sequencer/core/SongChange.h"
+
 #include "platform/Display.h"
 #include "platform/Input.h"
 #include "platform/CommonDialogs.h"
@@ -13,6 +15,7 @@
 #include "platform/Menus.h"
 #include "platform/Messages.h"
 #include "platform/Painting.h"
+#include "platform/Profile.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
 #include "platform/testing/FileDialogScript.h"
@@ -177,6 +180,36 @@ TEST_F(KesmoSessionTest, TheAboutBoxRunsModallyUntilOk)
     m_desktop.RunUntilIdle();
     EXPECT_FALSE(IsWindow(about));
     EXPECT_TRUE(IsWindowEnabled(m_main));
+}
+
+// Closing the desktop ends the session: KESMO asks about its modified song first. Cancel keeps the
+// session; No lets it end, and KESMO writes its settings as it goes.
+TEST_F(KesmoSessionTest, TheSessionEndAsksAboutTheModifiedSongFirst)
+{
+    SongChange change = MakeSongChange(-1, CHG_NAME);
+    SendMessage(m_main, UM_SONGCHANGED, 0, reinterpret_cast<LPARAM>(&change));
+    const std::string question = "(Untitled) has been changed.\nWould you like to save changes?";
+    const HTASK kesmo = GetWindowTask(m_main);
+
+    m_desktop.QueueMessageBoxAnswer(IDCANCEL);
+    m_desktop.CloseDisplay(m_desktop.ElapsedMs());
+    m_desktop.RunUntilIdle();
+    EXPECT_FALSE(m_desktop.ServeSessionEnd());
+    ASSERT_EQ(m_desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_desktop.MessageBoxes()[0].text, question);
+    EXPECT_TRUE(IsWindow(m_main)) << "the end was cancelled";
+
+    char saved[8] = "";
+    EXPECT_EQ(GetPrivateProfileString("Options", "Save Settings", "", saved, sizeof saved, "KESMO.INI"), 0);
+    m_desktop.QueueMessageBoxAnswer(IDNO);
+    m_desktop.CloseDisplay(m_desktop.ElapsedMs());
+    m_desktop.RunUntilIdle();
+    EXPECT_TRUE(m_desktop.ServeSessionEnd());
+    ASSERT_EQ(m_desktop.MessageBoxes().size(), 2u);
+    EXPECT_EQ(m_desktop.MessageBoxes()[1].text, question);
+    EXPECT_FALSE(IsWindow(m_main));
+    EXPECT_FALSE(IsTask(kesmo)) << "the program ended";
+    EXPECT_GT(GetPrivateProfileString("Options", "Save Settings", "", saved, sizeof saved, "KESMO.INI"), 0);
 }
 
 // One-line help draws a menu's description over the caption while the main window is active and

@@ -72,6 +72,11 @@ public:
     void Key(uint64_t atMs, UINT virtualKey, bool down);
     // Answers for the next GetAsyncKeyState calls of the key, used before its live state.
     void ScriptAsyncKeyState(int virtualKey, std::vector<SHORT> answers);
+    // The user closes the display's window, which asks for the end of the session.
+    void CloseDisplay(uint64_t atMs);
+    // Ends the session as the desktop's shell does when asked: true when it ended, false when a
+    // program refused or nothing asked for it.
+    bool ServeSessionEnd();
 
 private:
     void AtInterruptTime(uint64_t atMs, std::function<void()> input);

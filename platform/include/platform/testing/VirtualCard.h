@@ -12,7 +12,8 @@
 //   awp.switch, aria.level.<line>, aria.input, aria.mute.<line>, aria.monitor.<line>,
 //   aria.value.<param>, rhsi.wodm, rhsi.widm, sfx.volume
 // A register named in `heard` scales what the desktop plays: its master, wave and synthesizer lines
-// multiply the wave output and the software synthesizer.
+// multiply the wave output and the software synthesizer, its mute switch silences both. A heard
+// level nobody wrote plays at full, and reads back so.
 
 #include "platform/Mixer.h"
 
@@ -20,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::card {
@@ -27,7 +29,8 @@ namespace platform::card {
 // How an auxiliary device's driver reads the private messages: the same number means different
 // things in different dialects.
 enum class Dialect { None, ItemProtocol, BitPair1525, Aztech, Mwave45, Card33 };
-enum class Heard { Master, Wave, Synth };
+// A heard master, wave or synthesizer level scales that output; a heard mute switch silences all.
+enum class Heard { Master, Wave, Synth, Mute };
 
 struct AuxSpec {
     std::string name = "Aux";
@@ -80,6 +83,7 @@ struct CardProfile {
     bool mmsystemMixerExports = true;
     std::vector<LibrarySpec> libraries;
     std::string driverName; // installable driver, empty: none
+    std::optional<std::pair<WORD, WORD>> waveIds; // manufacturer and product the wave output reports
     std::vector<MmMixerDeviceSpec> mmMixers;
     WORD ariaFeatures = 0;
     WORD ariaCount = 0;
