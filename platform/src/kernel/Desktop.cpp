@@ -1,5 +1,6 @@
 #include "kernel/Desktop.h"
 
+#include "kernel/DesktopServices.h"
 #include "kernel/HandleValues.h"
 #include "kernel/memory/GlobalHeap.h"
 #include "kernel/ScreenSaverFiles.h"
@@ -114,6 +115,7 @@ Desktop::~Desktop()
         }
         task->thread.join();
     }
+    EndDesktopServices();
     m_windows.reset();
     g_desktop = nullptr;
 }
