@@ -6,6 +6,7 @@
 #include "kernel/files/UniqueFd.h"
 
 #include <optional>
+#include <utility>
 
 namespace platform {
 
