@@ -64,10 +64,11 @@ TestDesktop::TestDesktop(TestDesktopOptions options)
 TestDesktop::~TestDesktop()
 {
     m_desktop->Shutdown();
+    m_desktop->DetachCurrentThread();
+    // The desktop's services end on the test devices, which go after them.
+    m_desktop.reset();
     m_midi.reset();
     m_sound.reset();
-    m_desktop->DetachCurrentThread();
-    m_desktop.reset();
     SetMessageBoxResponder(nullptr);
     ResetAllocationFaults();
     std::error_code ec;

@@ -1,15 +1,20 @@
 // The CD-ROM extensions and the simulated drive, driven as a program drives them: requests in
 // conventional memory sent down through DPMI's real-mode interrupt.
 
+#include "kernel/Desktop.h"
 #include "platform/Dos.h"
+#include "platform/Drives.h"
 #include "platform/Profile.h"
 #include "platform/testing/CdRom.h"
 #include "platform/testing/TestDesktop.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform::testing;
 
@@ -52,6 +57,35 @@ constexpr const char* kTestDisc = "# three tracks\n"
                                   "track 3 0:32.00\n"
                                   "leadout 0:52.00\n";
 
+RealModeCallStructure CallExtensions(WORD segment, WORD ax, WORD bx, WORD cx)
+{
+    RealModeCallStructure regs {};
+    regs.eax = ax;
+    regs.ebx = bx;
+    regs.ecx = cx;
+    regs.es = segment;
+    EXPECT_TRUE(DpmiSimulateRealModeInterrupt(0x2F, 0, 0, &regs));
+    return regs;
+}
+
+// A device request in the conventional memory at `segment`, whose bytes are `bytes`; its status.
+WORD SendRequest(uint8_t* bytes, WORD segment, BYTE command, BYTE length, BYTE drive = kDriveD)
+{
+    bytes[0] = length;
+    bytes[2] = command;
+    bytes[3] = bytes[4] = 0;
+    CallExtensions(segment, 0x1510, 0, drive);
+    return static_cast<WORD>(bytes[3] | bytes[4] << 8);
+}
+
+WORD PlayRequest(uint8_t* bytes, WORD segment, int32_t start, int32_t count)
+{
+    bytes[13] = 0;
+    std::memcpy(bytes + 14, &start, 4);
+    std::memcpy(bytes + 18, &count, 4);
+    return SendRequest(bytes, segment, 0x84, 22);
+}
+
 struct CdFixture : ::testing::Test {
     TestDesktop desktop;
     std::filesystem::path folder = desktop.DriveC() / "discs";
@@ -83,25 +117,11 @@ struct CdFixture : ::testing::Test {
     }
     void Put32(size_t at, DWORD v) { std::memcpy(bytes + at, &v, 4); }
     void Put16(size_t at, WORD v) { std::memcpy(bytes + at, &v, 2); }
-    WORD Status() const { return static_cast<WORD>(bytes[3] | bytes[4] << 8); }
 
-    RealModeCallStructure Call(WORD ax, WORD bx, WORD cx)
-    {
-        RealModeCallStructure regs {};
-        regs.eax = ax;
-        regs.ebx = bx;
-        regs.ecx = cx;
-        regs.es = segment;
-        EXPECT_TRUE(DpmiSimulateRealModeInterrupt(0x2F, 0, 0, &regs));
-        return regs;
-    }
+    RealModeCallStructure Call(WORD ax, WORD bx, WORD cx) { return CallExtensions(segment, ax, bx, cx); }
     WORD Send(BYTE command, BYTE length, BYTE drive = kDriveD)
     {
-        bytes[0] = length;
-        bytes[2] = command;
-        Put16(3, 0);
-        Call(0x1510, 0, drive);
-        return Status();
+        return SendRequest(bytes, segment, command, length, drive);
     }
     WORD Ioctl(BYTE command, std::initializer_list<uint8_t> block, WORD count, WORD transferOffset = kArea)
     {
@@ -112,13 +132,7 @@ struct CdFixture : ::testing::Test {
         return Send(command, 26);
     }
     WORD Input(BYTE code, WORD count, BYTE argument = 0) { return Ioctl(3, { code, argument }, count); }
-    WORD Play(int32_t start, int32_t count)
-    {
-        bytes[13] = 0;
-        Put32(14, static_cast<DWORD>(start));
-        Put32(18, static_cast<DWORD>(count));
-        return Send(0x84, 22);
-    }
+    WORD Play(int32_t start, int32_t count) { return PlayRequest(bytes, segment, start, count); }
     uint8_t At(size_t i) const { return bytes[kArea + i]; }
     DWORD BlockDword(size_t i) const { return Get32(kArea + i); }
 };
@@ -275,6 +289,18 @@ TEST_F(CdFixture, MissingOrBrokenAudioRefusesToPlayThoseTracks)
     EXPECT_EQ(Play(1500, 750), kDone | kBusy);
 }
 
+TEST_F(CdFixture, NamedPipesAreNeitherADiscNorTheSoundOfATrack)
+{
+    ASSERT_EQ(mkfifo((folder / "pipe.cd").c_str(), 0600), 0);
+    InsertCd(0, "pipe.cd");
+    EXPECT_FALSE(CdDriveState(0).readable);
+    ASSERT_EQ(mkfifo((folder / "pipe.wav").c_str(), 0600), 0);
+    WriteText(folder / "piped.cd", "track 1 0:02.00 pipe.wav\nleadout 0:20.00\n");
+    InsertCd(0, "piped.cd");
+    EXPECT_TRUE(CdDriveState(0).readable);
+    EXPECT_EQ(Play(0, 750), kError | kDone | 0x0C);
+}
+
 TEST_F(CdFixture, RequestsToOtherDrivesOrBadAddressesFail)
 {
     EXPECT_EQ(Send(13, 13, 4), kError | kDone | 0x01);
@@ -360,4 +386,44 @@ TEST(CdRom, ANewUserFindsTheDemoDiscInDriveD)
     CdDriveView drive = CdDriveState(0);
     EXPECT_EQ(drive.disc, "tones.cd");
     EXPECT_TRUE(drive.readable);
+}
+
+// As a program's launch runs it: the CD-ROM extensions come first, the wave output when the play
+// reaches a track with sound; the desktop ends while the disc plays, then the process exits.
+[[noreturn]] void PlayTheCdEndTheDesktopAndExit(const std::filesystem::path& root)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1); // a wave device on any machine, heard by no one
+    platform::SetDriveRoot('C', root);
+    {
+        platform::DesktopOptions options;
+        options.virtualTime = true;
+        options.installScreenSavers = false;
+        platform::Desktop desktop(options);
+        desktop.AttachCurrentThread("SHELL");
+        SetCdDiscFolder(root / "discs");
+        SetCdDrives({ kDriveD });
+        InsertCd(0, "test.cd");
+        const DWORD block = GlobalDosAlloc(64);
+        if (PlayRequest(static_cast<uint8_t*>(MAKELP(LOWORD(block), 0)), HIWORD(block), 0, 1500) != (kDone | kBusy))
+            std::exit(2);
+        desktop.AdvanceTo(7000);
+        desktop.Shutdown();
+        desktop.DetachCurrentThread();
+    }
+    std::filesystem::remove_all(root);
+    std::exit(0);
+}
+
+TEST(CdRomDeathTest, AProcessWhoseDesktopEndedWhileTheDiscPlayedExitsCleanly)
+{
+    // A process of its own, whose services start in the order a launch starts them.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto root = std::filesystem::temp_directory_path() / ("qor-cd-exit-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "discs");
+    std::filesystem::create_directories(root / "WINDOWS");
+    WriteWav(root / "discs" / "a.wav", 10);
+    WriteWav(root / "discs" / "b.wav", 8);
+    WriteText(root / "discs" / "test.cd", kTestDisc);
+    EXPECT_EXIT(PlayTheCdEndTheDesktopAndExit(root), ::testing::ExitedWithCode(0), "");
+    std::filesystem::remove_all(root);
 }

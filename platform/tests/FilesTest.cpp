@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/Drives.h"
+#include "platform/WholeFile.h"
 
 #include "platform/testing/TestDesktop.h"
 
@@ -15,6 +16,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -205,6 +207,26 @@ INSTANTIATE_TEST_SUITE_P(Errors, OpenFileErrorTest,
         OpenFileErrorCase { kTooLong.c_str(), OF_EXIST, 3, "" },
         OpenFileErrorCase { kTooLongForOfstruct.c_str(), OF_PARSE, 3, "" },
         OpenFileErrorCase { "Q:\\x", OF_READ, 3, "" }, OpenFileErrorCase { "", OF_READ, 2, "" }));
+
+// Opening a named pipe waits for its other end, and a device may never end: neither is a file the
+// programs are given, and refusing them must not wait either.
+TEST_F(FilesTest, PipesAndDevicesAreRefusedWithoutWaiting)
+{
+    ASSERT_EQ(mkfifo((m_root / "PIPE.MID").c_str(), 0600), 0);
+    for (const char* name : { "C:\\PIPE.MID", "Z:\\dev\\zero" }) {
+        for (UINT style : { OF_EXIST, OF_READ, OF_WRITE, OF_READWRITE, OF_CREATE }) {
+            OFSTRUCT info {};
+            EXPECT_EQ(OpenFile(name, &info, style), HFILE_ERROR) << name << " style " << style;
+            EXPECT_EQ(info.nErrCode, 5u) << name << " style " << style;
+        }
+        for (int mode : { OF_READ, OF_WRITE, OF_READWRITE })
+            EXPECT_EQ(_lopen(name, mode), HFILE_ERROR) << name << " mode " << mode;
+        EXPECT_EQ(_lcreat(name, 0), HFILE_ERROR) << name;
+    }
+    EXPECT_EQ(platform::ReadWholeFile(m_root / "PIPE.MID", 1024).status, platform::WholeFile::Status::Failed);
+    EXPECT_EQ(platform::ReadWholeFile("/dev/zero", 1024).status, platform::WholeFile::Status::Failed);
+    EXPECT_TRUE(fs::is_fifo(m_root / "PIPE.MID"));
+}
 
 TEST_F(FilesTest, OpenFileParseOnlyFillsThePath)
 {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <vector>
 
 using namespace platform::testing;
@@ -120,6 +121,8 @@ TEST_F(MciSequencerTest, RefusesWhatItCannotPlay)
     EXPECT_EQ(Open("C:\\NONE.MID", id), MCIERR_FILE_NOT_FOUND);
     EXPECT_EQ(Open("C:\\TEXT.MID", id), MCIERR_INVALID_FILE);
     EXPECT_EQ(Open("C:\\CUT.MID", id), MCIERR_INVALID_FILE);
+    ASSERT_EQ(mkfifo((m_desktop.DriveC() / "PIPE.MID").c_str(), 0600), 0);
+    EXPECT_EQ(Open("C:\\PIPE.MID", id), MCIERR_INVALID_FILE);
     MCI_OPEN_PARMS open {};
     open.lpstrDeviceType = "cdaudio";
     EXPECT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&open)), MCIERR_INVALID_DEVICE_NAME);

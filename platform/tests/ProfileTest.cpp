@@ -15,6 +15,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -384,6 +385,15 @@ TEST_F(ProfileTest, OversizedFilesAreNeitherParsedNorReplaced)
     EXPECT_EQ(Get("S", "k"), "(default)");
     EXPECT_EQ(WritePrivateProfileString("S", "k", "2", "test.ini"), FALSE);
     EXPECT_EQ(Installed(), huge);
+}
+
+TEST_F(ProfileTest, ANamedPipeIsNoProfileAndStaysOne)
+{
+    ASSERT_EQ(mkfifo((Windows() / "TEST.INI").c_str(), 0600), 0);
+    EXPECT_EQ(Get("S", "k"), "(default)");
+    EXPECT_EQ(GetPrivateProfileInt("S", "k", 7, "test.ini"), 7u);
+    EXPECT_EQ(WritePrivateProfileString("S", "k", "2", "test.ini"), FALSE);
+    EXPECT_TRUE(fs::is_fifo(Windows() / "TEST.INI"));
 }
 
 } // namespace

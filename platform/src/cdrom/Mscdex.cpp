@@ -34,18 +34,24 @@ namespace {
 
 } // namespace
 
-Mscdex& Mscdex::Get()
+std::unique_ptr<Mscdex>& Mscdex::Extensions()
 {
     static std::unique_ptr<Mscdex> extensions;
-    uint64_t serial = Desktop::Running().Serial();
-    if (!extensions || extensions->m_desktopSerial != serial) {
-        if (extensions)
-            for (auto& drive : extensions->m_drives)
-                drive->Abandon();
+    return extensions;
+}
+
+Mscdex& Mscdex::Get()
+{
+    std::unique_ptr<Mscdex>& extensions = Extensions();
+    if (!extensions)
         extensions.reset(new Mscdex);
-        extensions->m_desktopSerial = serial;
-    }
     return *extensions;
+}
+
+void Mscdex::End()
+{
+    // The drives stop their audio through the wave calls, which are still there.
+    Extensions().reset();
 }
 
 Mscdex::Mscdex()

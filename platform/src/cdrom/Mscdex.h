@@ -15,6 +15,8 @@ class Mscdex {
 public:
     // The desktop's extensions, set up from the settings when a desktop first asks.
     static Mscdex& Get();
+    // The desktop ends: every drive stops playing and the extensions go.
+    static void End();
 
     // Answers INT 2Fh. `realMode` says whether ES holds a real-mode segment (through DPMI) rather
     // than a selector, which reaches no conventional memory from here.
@@ -37,10 +39,10 @@ public:
 
 private:
     Mscdex();
+    static std::unique_ptr<Mscdex>& Extensions();
     void DeviceRequest(RealModeCallStructure& regs, bool realMode);
     [[nodiscard]] const Failure* FailureFor(BYTE command, std::span<const uint8_t> block) const;
 
-    uint64_t m_desktopSerial = 0;
     std::filesystem::path m_folder;
     std::vector<BYTE> m_driveNumbers;
     std::vector<std::unique_ptr<CdDrive>> m_drives;

@@ -1,6 +1,7 @@
 #include "kernel/Desktop.h"
 
 #include "card/VirtualCard.h"
+#include "kernel/DesktopServices.h"
 #include "kernel/HandleValues.h"
 #include "kernel/memory/GlobalHeap.h"
 #include "kernel/ScreenSaverFiles.h"
@@ -117,6 +118,7 @@ Desktop::~Desktop()
         }
         task->thread.join();
     }
+    EndDesktopServices();
     m_windows.reset();
     g_desktop = nullptr;
 }

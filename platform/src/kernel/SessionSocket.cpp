@@ -1,15 +1,17 @@
 #include "kernel/SessionSocket.h"
 
-#include "kernel/files/HomeDirectory.h"
+#include "kernel/SessionFolder.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -17,20 +19,19 @@ namespace platform {
 
 namespace {
 
-constexpr size_t kMaxCommandLine = 4096;
-// Connections beyond these are closed at once rather than left to fill the listening queue.
+// Connections beyond these, reading or waiting to be started, are closed at once rather than left
+// to fill the listening queue; their launchers try again.
 constexpr size_t kMaxClients = 16;
-constexpr char kAnswer[] = "OK\n";
+constexpr char kStarted[] = "OK\n";
+constexpr char kNotStarted[] = "NO\n";
+constexpr char kEnding[] = "END\n";
 
-// A folder only this user can enter; refused when it is someone else's or open to others.
-bool PrivateFolder(const std::string& dir)
+std::optional<std::string> SocketPath()
 {
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat st {};
-    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    return st.st_uid == getuid() && (st.st_mode & 077) == 0;
+    std::optional<std::string> folder = SessionFolder();
+    if (!folder)
+        return std::nullopt;
+    return *folder + "/desktop.sock";
 }
 
 bool MakeAddress(const std::string& path, sockaddr_un& address)
@@ -58,62 +59,84 @@ bool SendAll(int fd, const char* bytes, size_t size)
     return true;
 }
 
-int Connect(const std::string& path)
+// Connecting and sending give up after `sendDeadline`, waiting for the answer after `answerDeadline`.
+UniqueFd Connect(
+    const std::string& path, std::chrono::milliseconds sendDeadline, std::chrono::milliseconds answerDeadline)
 {
     sockaddr_un address;
     if (!MakeAddress(path, address))
-        return -1;
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(fd);
-        return -1;
-    }
+        return {};
+    UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd.IsOpen())
+        return {};
+    auto limit = [&](int option, std::chrono::milliseconds deadline) {
+        // A zero time would mean no limit at all.
+        const auto us = std::max<int64_t>(std::chrono::microseconds(deadline).count(), 1000);
+        timeval time { static_cast<time_t>(us / 1'000'000), static_cast<suseconds_t>(us % 1'000'000) };
+        return setsockopt(fd.Get(), SOL_SOCKET, option, &time, sizeof time) == 0;
+    };
+    if (!limit(SO_SNDTIMEO, sendDeadline) || !limit(SO_RCVTIMEO, answerDeadline))
+        return {};
+    if (connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return {};
     return fd;
 }
 
-} // namespace
-
-std::optional<std::string> SessionSocket::SocketPath()
+std::string_view AnswerText(SessionSocket::Answer answer)
 {
-    std::string dir;
-    if (const char* over = std::getenv("QOR_SESSION_DIR"); over && *over) {
-        dir = over;
-    } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-        dir = std::string(runtime) + "/qorsuite";
-    } else {
-        // Never a shared folder such as /tmp, where another user could take the name first.
-        std::optional<std::filesystem::path> home = HomeDirectory();
-        if (!home)
-            return std::nullopt;
-        const std::string cache = (*home / ".cache").string();
-        if (mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST)
-            return std::nullopt;
-        dir = cache + "/qorsuite";
+    switch (answer) {
+    case SessionSocket::Answer::Started:
+        return kStarted;
+    case SessionSocket::Answer::NotStarted:
+        return kNotStarted;
+    case SessionSocket::Answer::Ending:
+    case SessionSocket::Answer::Busy:
+    case SessionSocket::Answer::None:
+        break;
     }
-    if (!PrivateFolder(dir))
-        return std::nullopt;
-    return dir + "/desktop.sock";
+    return kEnding;
 }
+
+// A client that has closed its end no longer waits for its program.
+bool PeerGone(int fd)
+{
+    pollfd state { fd, 0, 0 };
+    return poll(&state, 1, 0) != 0 && (state.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+} // namespace
 
 SessionSocket::SessionSocket(std::chrono::milliseconds lineDeadline)
     : m_lineDeadline(lineDeadline)
 {
 }
 
-bool SessionSocket::HandOver(const std::string& commandLine)
+SessionSocket::Answer SessionSocket::HandOver(const std::string& commandLine, std::chrono::milliseconds answerDeadline)
 {
     auto path = SocketPath();
     if (!path)
-        return false;
-    UniqueFd fd(Connect(*path));
+        return Answer::None;
+    UniqueFd fd = Connect(*path, kLineDeadline, answerDeadline);
     if (!fd.IsOpen())
-        return false;
-    bool sent = SendAll(fd.Get(), commandLine.data(), commandLine.size());
+        return Answer::None;
+    if (!SendAll(fd.Get(), commandLine.data(), commandLine.size()))
+        return Answer::None;
     shutdown(fd.Get(), SHUT_WR);
-    char reply[4] = {};
-    return sent && read(fd.Get(), reply, sizeof reply) > 0 && reply[0] == kAnswer[0];
+    char reply[8] = {};
+    ssize_t got = 0;
+    do
+        got = read(fd.Get(), reply, sizeof reply - 1);
+    while (got < 0 && errno == EINTR);
+    if (got < 0)
+        return (errno == EAGAIN || errno == EWOULDBLOCK) ? Answer::Busy : Answer::None;
+    const std::string_view answer(reply, static_cast<size_t>(got));
+    if (answer == kStarted)
+        return Answer::Started;
+    if (answer == kNotStarted)
+        return Answer::NotStarted;
+    if (answer == kEnding)
+        return Answer::Ending;
+    return Answer::None;
 }
 
 bool SessionSocket::Listen(Handler handler)
@@ -132,7 +155,7 @@ bool SessionSocket::Listen(Handler handler)
     m_listener = UniqueFd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!m_listener.IsOpen())
         return false;
-    unlink(path->c_str()); // a desktop that answers was asked first; what is left is stale
+    unlink(path->c_str());
     if (bind(m_listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
         || listen(m_listener.Get(), 4) != 0) {
         (void)m_listener.Close();
@@ -141,7 +164,8 @@ bool SessionSocket::Listen(Handler handler)
     chmod(path->c_str(), 0600);
     m_path = *path;
     m_handler = std::move(handler);
-    m_thread = std::thread([this] { AcceptLoop(); });
+    m_acceptThread = std::thread([this] { AcceptLoop(); });
+    m_launchThread = std::thread([this] { LaunchLoop(); });
     return true;
 }
 
@@ -164,8 +188,8 @@ void SessionSocket::AcceptLoop()
             polled.push_back({ client.fd.Get(), POLLIN, 0 });
         if (poll(polled.data(), polled.size(), PollTimeout()) < 0 && errno != EINTR)
             break;
-        // What clients sent is taken before their deadlines are looked at, so time spent in the
-        // handler never costs a client that sent its line meanwhile.
+        // What clients sent is taken before their deadlines are looked at, so a client that sent
+        // its line just in time is served.
         std::vector<Client> waiting;
         const auto now = std::chrono::steady_clock::now();
         for (size_t i = 0; i < m_clients.size(); ++i) {
@@ -180,10 +204,16 @@ void SessionSocket::AcceptLoop()
     }
 }
 
+size_t SessionSocket::QueuedLaunches()
+{
+    std::lock_guard lock(m_launchMutex);
+    return m_launches.size();
+}
+
 void SessionSocket::Accept()
 {
     UniqueFd client(accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-    if (!client.IsOpen() || m_clients.size() >= kMaxClients)
+    if (!client.IsOpen() || m_clients.size() + QueuedLaunches() >= kMaxClients)
         return;
     ucred peer {};
     socklen_t length = sizeof peer;
@@ -203,28 +233,59 @@ bool SessionSocket::Serve(Client& client)
             return errno == EAGAIN || errno == EWOULDBLOCK;
         if (n > 0) {
             client.line.append(buffer, static_cast<size_t>(n));
-            if (client.line.size() > kMaxCommandLine)
+            if (client.line.size() > kMaxCommandLine) {
+                (void)SendAll(client.fd.Get(), kNotStarted, sizeof kNotStarted - 1);
                 return false;
+            }
             continue;
         }
-        // The client has sent all it will: a command line gets its answer, even if nobody reads it.
+        // The client has sent all it will: its command line waits for the launch thread.
         if (client.line.empty())
             return false;
-        (void)SendAll(client.fd.Get(), kAnswer, sizeof kAnswer - 1);
-        (void)client.fd.Close();
-        m_handler(client.line);
+        std::lock_guard lock(m_launchMutex);
+        m_launches.push_back(std::move(client));
+        m_launchWake.notify_one();
         return false;
+    }
+}
+
+void SessionSocket::LaunchLoop()
+{
+    for (;;) {
+        Client launch;
+        {
+            std::unique_lock lock(m_launchMutex);
+            m_launchWake.wait(lock, [&] { return m_stop || !m_launches.empty(); });
+            if (m_stop)
+                return;
+            launch = std::move(m_launches.front());
+            m_launches.pop_front();
+        }
+        if (PeerGone(launch.fd.Get()))
+            continue;
+        const std::string_view answer = AnswerText(m_handler(launch.line));
+        (void)SendAll(launch.fd.Get(), answer.data(), answer.size());
     }
 }
 
 void SessionSocket::Stop()
 {
-    m_stop = true;
+    {
+        std::lock_guard lock(m_launchMutex);
+        m_stop = true;
+    }
+    m_launchWake.notify_all();
     if (m_wakeWrite.IsOpen())
         [[maybe_unused]] ssize_t woken = write(m_wakeWrite.Get(), "x", 1);
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_acceptThread.joinable())
+        m_acceptThread.join();
+    if (m_launchThread.joinable())
+        m_launchThread.join();
     m_clients.clear();
+    // Their launchers try again, and start the next desktop once this one has let go of the lock.
+    for (Client& launch : m_launches)
+        (void)SendAll(launch.fd.Get(), kEnding, sizeof kEnding - 1);
+    m_launches.clear();
     if (m_listener.IsOpen()) {
         (void)m_listener.Close();
         unlink(m_path.c_str());

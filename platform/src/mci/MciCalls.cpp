@@ -3,6 +3,7 @@
 #include "platform/Mci.h"
 
 #include "kernel/Desktop.h"
+#include "mci/MciDevices.h"
 #include "mci/SequencerDevice.h"
 #include "platform/Drives.h"
 #include "platform/WholeFile.h"
@@ -142,6 +143,14 @@ testing::MciCall Logged(MCIDEVICEID id, UINT message, DWORD flags, DWORD_PTR par
 }
 
 } // namespace
+
+void CloseAllDevices()
+{
+    MciState& state = State();
+    for (auto& [id, device] : state.devices)
+        device->Stop();
+    state.devices.clear();
+}
 
 } // namespace platform::mci
 

@@ -39,6 +39,8 @@ public:
     // Closes everything, drops every device and the audio output, and forgets the settings. With
     // `silent`, nothing is heard and no machine device comes until the next reset.
     void Reset(bool silent);
+    // The desktop ends: as Reset, and a silent system stays silent.
+    void End() { Reset(m_silent); }
 
 private:
     MmSystem();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -102,6 +103,18 @@ TEST_F(KesmoProgramTest, ASecondStartHandsItsSongToTheFirst)
     EXPECT_EQ(Caption(), "MIDI Kesmotron - OTHER.MID");
     EXPECT_EQ(FindWindow("MIDI Kesmotron", nullptr), m_main) << "the second start ended";
     EXPECT_TRUE(m_desktop.MessageBoxes().empty());
+}
+
+TEST_F(KesmoProgramTest, ANamedPipeAsItsSongIsReportedAndTheNextStartWorks)
+{
+    ASSERT_EQ(mkfifo((m_desktop.DriveC() / "PIPE.MID").c_str(), 0600), 0);
+    Start("C:\\PIPE.MID");
+    ASSERT_EQ(m_desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_desktop.MessageBoxes()[0].text, "Cannot find C:\\PIPE.MID.");
+    const std::string song = WriteSongFile(m_desktop, "SONG.MID", ThreeNoteSong());
+    ASSERT_GE(WinExec(("KESMO " + song).c_str(), SW_SHOWNORMAL), 32u);
+    m_desktop.RunUntilIdle();
+    EXPECT_EQ(Caption(), "MIDI Kesmotron - SONG.MID");
 }
 
 TEST_F(KesmoProgramTest, ASecondStartBesideASlaveIsRefused)

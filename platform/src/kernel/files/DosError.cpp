@@ -22,6 +22,7 @@ UINT DosErrorFromErrno(int errorNumber, const std::filesystem::path& hostPath)
     case EACCES:
     case EPERM:
     case EISDIR:
+    case ENXIO:
     case EROFS:
     case ETXTBSY:
     case EEXIST:

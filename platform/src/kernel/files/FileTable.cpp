@@ -1,10 +1,9 @@
 #include "kernel/files/FileTable.h"
 
 #include "kernel/files/DosError.h"
+#include "kernel/files/RegularFile.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace platform {
 
@@ -24,14 +23,9 @@ FileTable::OpenResult FileTable::Open(const std::filesystem::path& hostPath, int
     if (slot >= kMaxOpenFiles)
         return { HFILE_ERROR, kDosTooManyOpenFiles };
 
-    UniqueFd fd(::open(hostPath.c_str(), flags | O_CLOEXEC, createMode));
+    UniqueFd fd = OpenRegularFile(hostPath, flags, createMode);
     if (!fd.IsOpen())
         return { HFILE_ERROR, DosErrorFromErrno(errno, hostPath) };
-    struct stat info { };
-    if (::fstat(fd.Get(), &info) != 0)
-        return { HFILE_ERROR, DosErrorFromErrno(errno, hostPath) };
-    if (S_ISDIR(info.st_mode))
-        return { HFILE_ERROR, kDosAccessDenied };
 
     if (slot == m_files.size())
         m_files.emplace_back();

@@ -24,7 +24,8 @@ public:
     FileTable(const FileTable&) = delete;
     FileTable& operator=(const FileTable&) = delete;
 
-    // Opens a host file with the given open(2) flags (close-on-exec added); refuses directories.
+    // Opens a host file with the given open(2) flags (close-on-exec added); refuses folders, pipes
+    // and devices.
     [[nodiscard]] OpenResult Open(const std::filesystem::path& hostPath, int flags, mode_t createMode);
 
     // The descriptor behind a handle, or -1 when it is not open. Only the task holding the CPU

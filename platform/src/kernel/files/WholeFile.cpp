@@ -1,5 +1,6 @@
 #include "platform/WholeFile.h"
 
+#include "kernel/files/RegularFile.h"
 #include "kernel/files/UniqueFd.h"
 
 #include <algorithm>
@@ -56,14 +57,14 @@ namespace {
 WholeFile ReadWholeFile(const fs::path& path, size_t maxBytes)
 {
     WholeFile result;
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd = OpenRegularFile(path, O_RDONLY);
     if (!fd.IsOpen()) {
         result.status = (errno == ENOENT || errno == ENOTDIR) ? WholeFile::Status::Missing : WholeFile::Status::Failed;
         return result;
     }
     result.status = WholeFile::Status::Failed;
     struct stat info { };
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || static_cast<uintmax_t>(info.st_size) > maxBytes)
+    if (::fstat(fd.Get(), &info) != 0 || static_cast<uintmax_t>(info.st_size) > maxBytes)
         return result;
     // Read to the end rather than trusting the size, which may change under us; stop past the limit.
     std::string bytes(static_cast<size_t>(info.st_size) + 1, '\0');
