@@ -61,7 +61,7 @@ gdi::Region WindowPainter::VisibleRegion(const Window& w, bool wholeWindow) cons
                 visible.Subtract(m_windows.ScreenRect(*s));
         }
     }
-    if (w.style & WS_CLIPCHILDREN)
+    if ((w.style & WS_CLIPCHILDREN) && !w.Minimized())
         for (HWND child : w.children)
             if (const Window* c = m_windows.Find(child); c && c->Visible())
                 visible.Subtract(m_windows.ScreenRect(*c));
@@ -119,16 +119,21 @@ void WindowPainter::Invalidate(HWND hwnd, const gdi::Region* clientArea, bool er
     AddToUpdate(*w, area, erase);
     if (!(w->style & WS_CLIPCHILDREN))
         InvalidateChildren(*w, area, erase, [](const Window&) { return true; });
+    InvalidateTransparentAbove(*w, area, erase);
+}
+
+void WindowPainter::InvalidateTransparentAbove(const Window& w, const gdi::Region& clientArea, bool erase)
+{
     // A transparent sibling above shows what is repainted here, so it repaints over it.
-    Window* parent = m_windows.ParentOf(*w);
-    if (parent && !m_windows.IsTopLevel(*w)) {
-        std::vector<HWND>& siblings = parent->children;
-        auto self = std::find(siblings.begin(), siblings.end(), hwnd);
-        std::vector<HWND> above(siblings.begin(), self);
-        InvalidateChildren(*parent, Offset(area, w->client.left, w->client.top), erase, [&](const Window& s) {
-            return (s.exStyle & WS_EX_TRANSPARENT) && std::find(above.begin(), above.end(), s.handle) != above.end();
-        });
-    }
+    Window* parent = m_windows.ParentOf(w);
+    if (!parent || m_windows.IsTopLevel(w))
+        return;
+    std::vector<HWND>& siblings = parent->children;
+    auto self = std::find(siblings.begin(), siblings.end(), w.handle);
+    std::vector<HWND> above(siblings.begin(), self);
+    InvalidateChildren(*parent, Offset(clientArea, w.client.left, w.client.top), erase, [&](const Window& s) {
+        return (s.exStyle & WS_EX_TRANSPARENT) && std::find(above.begin(), above.end(), s.handle) != above.end();
+    });
 }
 
 void WindowPainter::Validate(HWND hwnd, const gdi::Region* clientArea)
@@ -362,6 +367,10 @@ HDC WindowPainter::BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     update.Intersect(ClientBox(*w));
     const POINT origin = m_windows.ClientOrigin(*w);
     ValidateParents(*w, Offset(update, origin.x, origin.y));
+    // A transparent sibling above that painted since this window was invalidated shows it again.
+    InvalidateTransparentAbove(*w, update, erase);
+    if ((w = m_windows.Find(hwnd)) == nullptr)
+        return HDC();
     *paint = PAINTSTRUCT();
     paint->hdc = ClippedDC(*w, update);
     paint->rcPaint = update.Bounds();

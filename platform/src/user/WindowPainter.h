@@ -61,6 +61,8 @@ private:
     void AddToUpdate(Window& w, const gdi::Region& clientArea, bool erase);
     // Passes an area of the parent's client area on to the children there that `pick` accepts.
     void InvalidateChildren(Window& parent, const gdi::Region& parentArea, bool erase, const ChildFilter& pick);
+    // Passes an area of the window's client area on to the transparent siblings above it.
+    void InvalidateTransparentAbove(const Window& w, const gdi::Region& clientArea, bool erase);
     void ExposeWindow(Window& w, const gdi::Region& screenArea);
     void PaintDesktop(const gdi::Region& screenArea);
     void PaintOrder(const Window& parent, std::vector<HWND>& out) const;
