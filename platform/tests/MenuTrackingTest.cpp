@@ -5,6 +5,9 @@
 #include "platform/Display.h"
 #include "platform/Hooks.h"
 #include "platform/Input.h"
+#include "platform/SystemMetrics.h"
+#include "platform/Painting.h"
+#include "platform/Gdi.h"
 #include "platform/testing/TestDesktop.h"
 
 #include <gmock/gmock.h>
@@ -187,6 +190,26 @@ TEST_F(MenuTrackingTest, TrackPopupMenuReturnsAfterTheChoiceAndPostsTheCommand)
     EXPECT_EQ(notes.front(), (MenuNote { WM_INITMENU, popup.value, 0 }));
     EXPECT_EQ(notes.back(), (MenuNote { WM_COMMAND, 8, 0 }));
     DestroyMenu(popup);
+}
+
+TEST_F(MenuTrackingTest, TheCheckMarkOfAHighlightedItemShowsInTheHighlightTextColour)
+{
+    int tickPixels = -1;
+    m_frame.OnIdle([&] {
+        if (tickPixels < 0) {
+            RECT popup = OpenPopup(); // Edit, on its checked first item
+            HDC screen = GetDC(HWND());
+            tickPixels = 0;
+            for (int y = popup.top + 1; y < popup.top + GetSystemMetrics(SM_CYMENU); ++y)
+                for (int x = popup.left + 1; x < popup.left + 16; ++x)
+                    tickPixels += GetPixel(screen, x, y) == GetSysColor(COLOR_HIGHLIGHTTEXT) ? 1 : 0;
+            ReleaseDC(HWND(), screen);
+        }
+        Press(VK_ESCAPE);
+    });
+    AltWith('E');
+    WindowTestLog::Pump();
+    EXPECT_GT(tickPixels, 6);
 }
 
 TEST_F(MenuTrackingTest, ScreenshotOfAnOpenMenu)

@@ -230,6 +230,42 @@ TEST_F(PaintTest, MovingAWindowRepaintsWhatItUncovers)
     EXPECT_EQ(UpdateRectOf(child), (RECT { 0, 0, 50, 50 }));
 }
 
+// A control that shows a new value paints at once while its parent, which does not clip its
+// children, still waits to erase: the parent leaves the control's share alone, but not what shows
+// through a transparent child.
+TEST_F(PaintTest, AChildThatPaintsAheadOfItsParentIsNotErasedByIt)
+{
+    HWND top = Shown("top", WS_POPUP, RECT { 0, 0, 100, 100 });
+    HWND child = Shown("child", WS_CHILD, RECT { 10, 10, 40, 40 }, top);
+    HWND glass = Shown("glass", WS_CHILD, RECT { 50, 50, 80, 80 }, top, WS_EX_TRANSPARENT);
+    InvalidateRect(top, nullptr, TRUE);
+    for (HWND early : { child, glass }) {
+        UpdateWindow(early);
+        FillClient(early, kRed);
+    }
+    m_log.Watch({ WM_PAINT });
+    WindowTestLog::Pump();
+    EXPECT_THAT(m_log.Take(), ElementsAre("top WM_PAINT"));
+    EXPECT_EQ(ScreenPixel(20, 20), kRed);
+    EXPECT_EQ(ScreenPixel(60, 60), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(ScreenPixel(5, 5), GetSysColor(COLOR_WINDOW));
+}
+
+// A window painting under a transparent sibling that already painted has that sibling paint
+// again over it.
+TEST_F(PaintTest, PaintingUnderATransparentSiblingThatPaintedRepaintsIt)
+{
+    HWND top = Shown("top", WS_POPUP | WS_CLIPCHILDREN, RECT { 0, 0, 100, 100 });
+    HWND thumb = Shown("thumb", WS_CHILD, RECT { 10, 10, 20, 20 }, top, WS_EX_TRANSPARENT);
+    HWND track = Shown("track", WS_CHILD, RECT { 0, 0, 50, 50 }, top);
+    InvalidateRect(track, nullptr, TRUE);
+    UpdateWindow(thumb);
+    m_log.Watch({ WM_PAINT });
+    UpdateWindow(track);
+    WindowTestLog::Pump();
+    EXPECT_THAT(m_log.Take(), ElementsAre("track WM_PAINT", "thumb WM_PAINT"));
+}
+
 TEST_F(PaintTest, ScrollingMovesThePixelsAndInvalidatesTheUncoveredStrip)
 {
     HWND w = Shown("w", WS_POPUP, RECT { 0, 0, 100, 100 });

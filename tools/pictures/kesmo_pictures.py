@@ -1,7 +1,8 @@
 """The pictures of the sequencer KESMO: the LED segments of the mixer's channel meters, 24 by 8
 pixels each, unlit and lit in the red, yellow and green zones, a grey one for a disabled meter and
 a plain pair for monochrome displays; the transport buttons' glyphs (black on the light grey that
-the buttons recolour to their face) with the lit record glyph; and the About box's picture."""
+the buttons recolour to their face) with the lit record glyph; the About box's picture; and the program's
+icon."""
 
 from picturelib import BLACK, GREY, Canvas, Picture
 
@@ -119,6 +120,24 @@ def about():
     return c
 
 
+def icon():
+    """A quaver over a keyboard on a transparent ground: what a minimised KESMO shows."""
+    c = Canvas(32, 32, None)
+    top = 19
+    c.fill(1, top, 31, 31, BLACK)
+    for k in range(7):
+        x = 2 + k * 4
+        c.fill(x, top + 1, x + 3, 30, (250, 250, 250))
+    for k in (0, 1, 3, 4, 5):
+        x = 5 + k * 4
+        c.fill(x, top + 1, x + 2, top + 7, BLACK)
+    c.disc(11, 13, 3.5, BLACK)
+    c.fill(13, 1, 15, 13, BLACK)
+    c.fill(15, 1, 21, 3, BLACK)
+    c.fill(19, 3, 21, 7, BLACK)
+    return c
+
+
 def pictures():
     return [
         Picture("VURED0.bmp", segment(RED[0], False), "colour"),
@@ -138,4 +157,5 @@ def pictures():
         Picture("FORWARD.bmp", wind(True), "colour"),
         Picture("REWIND.bmp", wind(False), "colour"),
         Picture("KSABOUT.bmp", about(), "colour"),
+        Picture("APPICON.ico", icon(), "icon"),
     ]

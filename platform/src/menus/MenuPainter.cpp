@@ -40,14 +40,16 @@ void MenuPainter::PaintLabel(const MenuItem& item, const RECT& r, int left, int 
             DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     }
     if (item.flags & MF_CHECKED)
-        PaintCheck(r);
+        PaintCheck(r, color);
     if (item.flags & MF_POPUP && acceleratorLeft > 0)
         PaintArrow(r, color);
 }
 
-void MenuPainter::PaintCheck(const RECT& r)
+void MenuPainter::PaintCheck(const RECT& r, COLORREF color)
 {
     // A tick of two strokes, two pixels thick, in the text colour.
+    HPEN pen = CreatePen(PS_SOLID, 1, color);
+    HPEN old = SelectObject(m_dc, pen);
     int x = r.left + 4;
     int y = (r.top + r.bottom) / 2;
     for (int thick = 0; thick < 2; ++thick) {
@@ -55,6 +57,8 @@ void MenuPainter::PaintCheck(const RECT& r)
         LineTo(m_dc, x + 3, y + 2 + thick);
         LineTo(m_dc, x + 9, y - 4 + thick);
     }
+    SelectObject(m_dc, old);
+    DeleteObject(pen);
 }
 
 void MenuPainter::PaintArrow(const RECT& r, COLORREF color)

@@ -19,7 +19,7 @@ public:
 private:
     void Fill(const RECT& r, int colorIndex);
     void PaintLabel(const MenuItem& item, const RECT& r, int left, int acceleratorLeft);
-    void PaintCheck(const RECT& r);
+    void PaintCheck(const RECT& r, COLORREF color);
     void PaintArrow(const RECT& r, COLORREF color);
 
     HDC m_dc;

@@ -1,6 +1,7 @@
 #include "menus/MenuTracker.h"
 
 #include "gdi/RectMath.h"
+#include "kernel/Desktop.h"
 #include "menus/MenuPainter.h"
 #include "platform/Hooks.h"
 #include "platform/Input.h"
@@ -21,7 +22,12 @@ namespace {
 
 bool IsMouse(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
 
-bool IsButtonDown(UINT m) { return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN; }
+// A double click's second press counts as a press.
+bool IsButtonDown(UINT m)
+{
+    return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN || m == WM_LBUTTONDBLCLK
+        || m == WM_RBUTTONDBLCLK || m == WM_MBUTTONDBLCLK;
+}
 
 bool IsButtonUp(UINT m) { return m == WM_LBUTTONUP || m == WM_RBUTTONUP || m == WM_MBUTTONUP; }
 
@@ -108,6 +114,8 @@ bool MenuTracker::StartPopup(HMENU handle, POINT at, UINT align)
         at.x -= layout.Width() / 2;
     else if (align & TPM_RIGHTALIGN)
         at.x -= layout.Width();
+    if (align & kRiseAbove)
+        at.y -= layout.Height();
     RECT screen { at.x, at.y, at.x + layout.Width(), at.y + layout.Height() };
     HWND window = CreatePopupWindow(handle, screen);
     if (!window)
@@ -126,6 +134,9 @@ bool MenuTracker::StartSystemMenu()
     NonClientLayout l = NonClientLayout::Of(w->style, w->exStyle, static_cast<bool>(w->menu),
         rect.right - rect.left, rect.bottom - rect.top, m_windows.Settings());
     HMENU system = m_windows.Menus().SystemMenu(m_owner, false);
+    // An icon's menu rises above it, leaving the icon free for the second click of a double click.
+    if (w->Minimized())
+        return StartPopup(system, POINT { rect.left, rect.top }, kRiseAbove);
     return StartPopup(system, POINT { rect.left + l.systemBox.left, rect.top + l.systemBox.bottom }, 0);
 }
 
@@ -299,6 +310,8 @@ MenuTracker::Step MenuTracker::HandleMouse(const MSG& msg)
     std::optional<Spot> spot = SpotAt(msg.pt);
     if (IsButtonDown(msg.message)) {
         m_mouseDown = true;
+        if (!spot && IsSecondClickOnIcon(msg))
+            m_command = std::make_pair(static_cast<UINT>(SC_RESTORE), true);
         if (!spot)
             return Step::End; // a click elsewhere dismisses the menu
     } else if (IsButtonUp(msg.message)) {
@@ -475,8 +488,17 @@ void MenuTracker::TrackKeyboard(char character)
     Run();
 }
 
+bool MenuTracker::IsSecondClickOnIcon(const MSG& msg) const
+{
+    const Window* w = m_windows.Find(m_owner);
+    return w && w->Minimized() && m_iconClickTime && gdi::RectContains(m_windows.ScreenRect(*w), msg.pt.x, msg.pt.y)
+        && msg.time - *m_iconClickTime <= m_windows.Settings().DoubleClickMs();
+}
+
 void MenuTracker::TrackMouse(LRESULT hit, POINT screen)
 {
+    if (const Window* w = m_windows.Find(m_owner); w && w->Minimized())
+        m_iconClickTime = m_windows.GetDesktop().Clock().Now32();
     if (hit == HTSYSMENU) {
         if (!StartSystemMenu())
             return;

@@ -52,6 +52,8 @@ private:
     [[nodiscard]] Step HandleMouse(const MSG& msg);
     [[nodiscard]] Step Choose(size_t level, int item);
     [[nodiscard]] std::optional<Spot> SpotAt(POINT screen) const;
+    // A press on the owner's icon within a double click's time of the one that opened its menu.
+    [[nodiscard]] bool IsSecondClickOnIcon(const MSG& msg) const;
 
     void Select(size_t level, int item, bool byMouse);
     // Opens the pop-up of the level's selected item as the next level.
@@ -74,6 +76,9 @@ private:
     bool m_mouseDown = false;
     std::vector<Level> m_levels;
     std::optional<std::pair<UINT, bool>> m_command; // the id, and whether it is a system command
+    std::optional<DWORD> m_iconClickTime; // the click on an icon that opened its system menu
+    // StartPopup's alignment flag of its own: the pop-up's bottom at the point.
+    static constexpr UINT kRiseAbove = 0x8000;
 };
 
 } // namespace platform

@@ -100,7 +100,11 @@ void ButtonInFrame(WindowManager& wm, const Window& w, WPARAM hit, LPARAM lParam
     HWND hwnd = w.handle;
     switch (static_cast<LRESULT>(hit)) {
     case HTCAPTION:
-        wm.Send(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(SC_MOVE | HTCAPTION), lParam);
+        // A click on an icon opens its system menu.
+        if (w.Minimized() && (w.style & WS_SYSMENU))
+            wm.Send(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(SC_MOUSEMENU | HTSYSMENU), lParam);
+        else
+            wm.Send(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(SC_MOVE | HTCAPTION), lParam);
         return;
     case HTMINBUTTON:
     case HTMAXBUTTON:
@@ -127,7 +131,9 @@ void ButtonInFrame(WindowManager& wm, const Window& w, WPARAM hit, LPARAM lParam
 
 void DoubleClickInFrame(WindowManager& wm, const Window& w, WPARAM hit, LPARAM lParam)
 {
-    if (hit == HTCAPTION && (w.style & WS_MAXIMIZEBOX))
+    if (hit == HTCAPTION && w.Minimized())
+        wm.Send(w.handle, WM_SYSCOMMAND, SC_RESTORE, lParam);
+    else if (hit == HTCAPTION && (w.style & WS_MAXIMIZEBOX))
         wm.Send(w.handle, WM_SYSCOMMAND, w.Maximized() ? SC_RESTORE : SC_MAXIMIZE, lParam);
     else if (hit == HTSYSMENU && (w.style & WS_SYSMENU))
         wm.Send(w.handle, WM_SYSCOMMAND, SC_CLOSE, lParam);

@@ -113,11 +113,7 @@ bool Positioner::SetPos(HWND hwnd, HWND insertAfter, int x, int y, int width, in
     if (m_windows.IsShown(*w))
         oldArea = gdi::Region(m_windows.ScreenRect(*w));
     // The title of an icon lies on the desktop below it, and moves with it.
-    auto iconTitle = [&](const Window& win) {
-        bool shown = m_windows.IsTopLevel(win) && win.Minimized() && m_windows.IsShown(win);
-        return shown ? gdi::Region(m_windows.Painter().IconTitleRect(win)) : gdi::Region();
-    };
-    gdi::Region titles = iconTitle(*w);
+    gdi::Region titles = IconTitleArea(*w);
 
     RECT rect = oldRect;
     if (!(pos.flags & SWP_NOMOVE))
@@ -162,8 +158,12 @@ bool Positioner::SetPos(HWND hwnd, HWND insertAfter, int x, int y, int width, in
         if (shown)
             newArea = gdi::Region(m_windows.ScreenRect(*w));
         gdi::Region exposed = oldArea;
-        exposed.Subtract(newArea);
-        titles.Union(iconTitle(*w));
+        // What lies beneath a transparent window shows through it at its new place too.
+        if (!(w->exStyle & WS_EX_TRANSPARENT))
+            exposed.Subtract(newArea);
+        else
+            exposed.Union(newArea);
+        titles.Union(IconTitleArea(*w));
         exposed.Union(titles);
         // A window lowered in the z-order may uncover others anywhere over its old place.
         if (zChanged && pos.hwndInsertAfter != HWND_TOP && pos.hwndInsertAfter != HWND_TOPMOST)
@@ -253,15 +253,30 @@ RECT Positioner::StateRect(Window& w, Target target)
     return w.rect;
 }
 
-void Positioner::SetMinMax(HWND hwnd, int showCommand)
+gdi::Region Positioner::IconTitleArea(const Window& w) const
+{
+    bool shown = m_windows.IsTopLevel(w) && w.Minimized() && m_windows.IsShown(w);
+    return shown ? gdi::Region(m_windows.Painter().IconTitleRect(w)) : gdi::Region();
+}
+
+void Positioner::ChangeState(HWND hwnd, Target target, HWND insertAfter, UINT flags)
 {
     Window* w = m_windows.Find(hwnd);
     if (!w)
         return;
-    RECT r = StateRect(*w, TargetOf(showCommand));
-    if (m_windows.Find(hwnd))
-        SetPos(hwnd, HWND(), r.left, r.top, r.right - r.left, r.bottom - r.top,
-            SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    const gdi::Region title = IconTitleArea(*w);
+    RECT r = StateRect(*w, target);
+    if (!m_windows.Find(hwnd))
+        return;
+    SetPos(hwnd, insertAfter, r.left, r.top, r.right - r.left, r.bottom - r.top,
+        (flags & ~(SWP_NOSIZE | SWP_NOMOVE)) | SWP_FRAMECHANGED);
+    if ((w = m_windows.Find(hwnd)) != nullptr && !w->Minimized())
+        m_windows.Painter().ExposeScreen(title);
+}
+
+void Positioner::SetMinMax(HWND hwnd, int showCommand)
+{
+    ChangeState(hwnd, TargetOf(showCommand), HWND(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool Positioner::Show(HWND hwnd, int showCommand)
@@ -316,14 +331,10 @@ bool Positioner::Show(HWND hwnd, int showCommand)
         if ((w = m_windows.Find(hwnd)) == nullptr)
             return wasVisible;
     }
-    RECT r = w->rect;
-    if (changeState) {
-        r = StateRect(*w, TargetOf(showCommand));
-        if ((w = m_windows.Find(hwnd)) == nullptr)
-            return wasVisible;
-        flags = (flags & ~(SWP_NOSIZE | SWP_NOMOVE)) | SWP_FRAMECHANGED;
-    }
-    SetPos(hwnd, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, flags);
+    if (changeState)
+        ChangeState(hwnd, TargetOf(showCommand), HWND_TOP, flags);
+    else
+        SetPos(hwnd, HWND_TOP, w->rect.left, w->rect.top, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top, flags);
     // Minimising the active window hands the activation on.
     if ((showCommand == SW_MINIMIZE || showCommand == SW_SHOWMINNOACTIVE) && wasActive && m_windows.Find(hwnd))
         m_windows.Focus().WindowGoing(hwnd);

@@ -2,6 +2,7 @@
 // Window geometry and state changes: SetWindowPos with its messages and repainting, showing,
 // minimising, maximising and restoring, enabling, placements and deferred moves.
 
+#include "gdi/Region.h"
 #include "platform/Windows.h"
 
 #include <map>
@@ -52,6 +53,10 @@ private:
     enum class Target { Minimized, Maximized, Normal };
     // Changes the style bits and gives the rectangle for the target state.
     [[nodiscard]] RECT StateRect(Window& w, Target target);
+    // Moves the window into its new state and place; the title it had as an icon goes from the desktop.
+    void ChangeState(HWND hwnd, Target target, HWND insertAfter, UINT flags);
+    // Where the title of a shown top-level icon lies on the desktop; empty for any other window.
+    [[nodiscard]] gdi::Region IconTitleArea(const Window& w) const;
     [[nodiscard]] RECT IconRect(const Window& w) const;
     [[nodiscard]] static Target TargetOf(int showCommand);
 

@@ -25,9 +25,23 @@ gdi::Region Offset(gdi::Region r, int dx, int dy)
 
 } // namespace
 
-gdi::Region WindowPainter::VisibleRegion(const Window& w, bool wholeWindow) const
+bool WindowPainter::Drawable(const Window& w) const
 {
     if (!m_windows.IsShown(w))
+        return false;
+    // An icon shows its picture alone: the windows inside it stay out of sight.
+    for (const Window* x = &w; !m_windows.IsTopLevel(*x);) {
+        if ((x = m_windows.ParentOf(*x)) == nullptr)
+            break;
+        if (x->Minimized())
+            return false;
+    }
+    return true;
+}
+
+gdi::Region WindowPainter::VisibleRegion(const Window& w, bool wholeWindow) const
+{
+    if (!Drawable(w))
         return {};
     gdi::Region visible(wholeWindow ? m_windows.ScreenRect(w) : m_windows.ScreenClient(w));
     visible.Intersect(m_windows.ScreenBounds());
@@ -47,7 +61,7 @@ gdi::Region WindowPainter::VisibleRegion(const Window& w, bool wholeWindow) cons
                 visible.Subtract(m_windows.ScreenRect(*s));
         }
     }
-    if (w.style & WS_CLIPCHILDREN)
+    if ((w.style & WS_CLIPCHILDREN) && !w.Minimized())
         for (HWND child : w.children)
             if (const Window* c = m_windows.Find(child); c && c->Visible())
                 visible.Subtract(m_windows.ScreenRect(*c));
@@ -98,23 +112,28 @@ void WindowPainter::Invalidate(HWND hwnd, const gdi::Region* clientArea, bool er
         ExposeScreen(clientArea ? *clientArea : gdi::Region(m_windows.ScreenBounds()));
         return;
     }
-    if (!m_windows.IsShown(*w))
+    if (!Drawable(*w))
         return;
     gdi::Region area = clientArea ? *clientArea : gdi::Region(ClientBox(*w));
     area.Intersect(ClientBox(*w));
     AddToUpdate(*w, area, erase);
     if (!(w->style & WS_CLIPCHILDREN))
         InvalidateChildren(*w, area, erase, [](const Window&) { return true; });
+    InvalidateTransparentAbove(*w, area, erase);
+}
+
+void WindowPainter::InvalidateTransparentAbove(const Window& w, const gdi::Region& clientArea, bool erase)
+{
     // A transparent sibling above shows what is repainted here, so it repaints over it.
-    Window* parent = m_windows.ParentOf(*w);
-    if (parent && !m_windows.IsTopLevel(*w)) {
-        std::vector<HWND>& siblings = parent->children;
-        auto self = std::find(siblings.begin(), siblings.end(), hwnd);
-        std::vector<HWND> above(siblings.begin(), self);
-        InvalidateChildren(*parent, Offset(area, w->client.left, w->client.top), erase, [&](const Window& s) {
-            return (s.exStyle & WS_EX_TRANSPARENT) && std::find(above.begin(), above.end(), s.handle) != above.end();
-        });
-    }
+    Window* parent = m_windows.ParentOf(w);
+    if (!parent || m_windows.IsTopLevel(w))
+        return;
+    std::vector<HWND>& siblings = parent->children;
+    auto self = std::find(siblings.begin(), siblings.end(), w.handle);
+    std::vector<HWND> above(siblings.begin(), self);
+    InvalidateChildren(*parent, Offset(clientArea, w.client.left, w.client.top), erase, [&](const Window& s) {
+        return (s.exStyle & WS_EX_TRANSPARENT) && std::find(above.begin(), above.end(), s.handle) != above.end();
+    });
 }
 
 void WindowPainter::Validate(HWND hwnd, const gdi::Region* clientArea)
@@ -133,7 +152,7 @@ void WindowPainter::Validate(HWND hwnd, const gdi::Region* clientArea)
 void WindowPainter::InvalidateWhole(HWND hwnd)
 {
     Window* w = m_windows.Find(hwnd);
-    if (!w || !m_windows.IsShown(*w))
+    if (!w || !Drawable(*w))
         return;
     w->ncPaintNeeded = true;
     AddToUpdate(*w, gdi::Region(ClientBox(*w)), true);
@@ -158,6 +177,8 @@ void WindowPainter::ExposeWindow(Window& w, const gdi::Region& screenArea)
     if (inside.IsEmpty())
         return;
     AddToUpdate(w, Offset(inside, -client.left, -client.top), true);
+    if (w.Minimized())
+        return;
     for (HWND child : std::vector<HWND>(w.children)) {
         Window* c = m_windows.Find(child);
         if (!c || !c->Visible())
@@ -224,7 +245,7 @@ RECT WindowPainter::IconTitleRect(const Window& w) const
 
 bool WindowPainter::NeedsPaint(const Window& w) const
 {
-    return (w.ncPaintNeeded || !w.update.IsEmpty()) && m_windows.IsShown(w);
+    return (w.ncPaintNeeded || !w.update.IsEmpty()) && Drawable(w);
 }
 
 UINT WindowPainter::PaintMessageFor(const Window& w) const
@@ -277,12 +298,34 @@ bool WindowPainter::HasPaint(const Task& task) const
     });
 }
 
+void WindowPainter::ValidateParents(const Window& child, gdi::Region screenArea)
+{
+    // What shows through a transparent window is still its parent's to paint.
+    if (child.exStyle & WS_EX_TRANSPARENT)
+        return;
+    screenArea.Intersect(VisibleRegion(child, true));
+    for (const Window* x = &child; !screenArea.IsEmpty() && !m_windows.IsTopLevel(*x);) {
+        Window* parent = m_windows.ParentOf(*x);
+        if (!parent || (parent->style & WS_CLIPCHILDREN))
+            return;
+        if (!parent->update.IsEmpty()) {
+            const POINT origin = m_windows.ClientOrigin(*parent);
+            const gdi::Region area = Offset(screenArea, -origin.x, -origin.y);
+            Validate(parent->handle, &area);
+        }
+        x = parent;
+    }
+}
+
 void WindowPainter::PaintFrameIfNeeded(HWND hwnd)
 {
     Window* w = m_windows.Find(hwnd);
     if (!w || !w->ncPaintNeeded)
         return;
     w->ncPaintNeeded = false;
+    gdi::Region frame(m_windows.ScreenRect(*w));
+    frame.Subtract(m_windows.ScreenClient(*w));
+    ValidateParents(*w, frame);
     m_windows.Send(hwnd, WM_NCPAINT, 1, 0);
 }
 
@@ -322,6 +365,12 @@ HDC WindowPainter::BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     bool erase = w->eraseNeeded;
     w->eraseNeeded = false;
     update.Intersect(ClientBox(*w));
+    const POINT origin = m_windows.ClientOrigin(*w);
+    ValidateParents(*w, Offset(update, origin.x, origin.y));
+    // A transparent sibling above that painted since this window was invalidated shows it again.
+    InvalidateTransparentAbove(*w, update, erase);
+    if ((w = m_windows.Find(hwnd)) == nullptr)
+        return HDC();
     *paint = PAINTSTRUCT();
     paint->hdc = ClippedDC(*w, update);
     paint->rcPaint = update.Bounds();
@@ -342,7 +391,7 @@ void WindowPainter::EndPaint(const PAINTSTRUCT* paint)
 void WindowPainter::UpdateNow(HWND hwnd)
 {
     Window* w = m_windows.Find(hwnd);
-    if (!w || !m_windows.IsShown(*w))
+    if (!w || !Drawable(*w))
         return;
     PaintFrameIfNeeded(hwnd);
     if ((w = m_windows.Find(hwnd)) != nullptr && !w->update.IsEmpty())

@@ -21,6 +21,8 @@ public:
     // inside every ancestor's client area, less the siblings above it where they clip, and less its
     // children with WS_CLIPCHILDREN.
     [[nodiscard]] gdi::Region VisibleRegion(const Window& w, bool wholeWindow) const;
+    // Shown, and not inside a minimised window.
+    [[nodiscard]] bool Drawable(const Window& w) const;
 
     // `clientArea` in client coordinates, null for the whole client area. Hidden windows collect
     // nothing: showing a window repaints it whole.
@@ -59,6 +61,8 @@ private:
     void AddToUpdate(Window& w, const gdi::Region& clientArea, bool erase);
     // Passes an area of the parent's client area on to the children there that `pick` accepts.
     void InvalidateChildren(Window& parent, const gdi::Region& parentArea, bool erase, const ChildFilter& pick);
+    // Passes an area of the window's client area on to the transparent siblings above it.
+    void InvalidateTransparentAbove(const Window& w, const gdi::Region& clientArea, bool erase);
     void ExposeWindow(Window& w, const gdi::Region& screenArea);
     void PaintDesktop(const gdi::Region& screenArea);
     void PaintOrder(const Window& parent, std::vector<HWND>& out) const;
@@ -66,6 +70,9 @@ private:
     [[nodiscard]] UINT PaintMessageFor(const Window& w) const;
     // A DC on the client area that draws only on `clientArea` (client coordinates).
     [[nodiscard]] HDC ClippedDC(const Window& w, const gdi::Region& clientArea) const;
+    // A child painting `screenArea` ahead of its parents takes it out of their update regions, up
+    // to the first parent that clips its children, so their later erase does not wipe it.
+    void ValidateParents(const Window& child, gdi::Region screenArea);
     void MoveScreenPixels(const gdi::Region& destination, int dx, int dy);
 
     WindowManager& m_windows;

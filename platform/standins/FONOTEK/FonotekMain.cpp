@@ -4,6 +4,7 @@
 #include "Fonotek.h"
 
 #include "platform/Input.h"
+#include "platform/SystemMetrics.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
 
@@ -55,6 +56,7 @@ QOR_PUBLIC int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int sho
     wc.lpfnWndProc = &FonotekWndProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
+    wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
     wc.lpszClassName = kMainClass;
     RegisterClass(&wc);
     HWND window = CreateWindow(kMainClass, "Fonotek", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 400, 200,
