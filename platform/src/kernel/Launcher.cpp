@@ -3,6 +3,7 @@
 #include "kernel/Desktop.h"
 #include "display/DisplaySession.h"
 #include "kernel/SessionSocket.h"
+#include "kernel/strings/Printable.h"
 #include "platform/Drives.h"
 
 #include <cstdio>
@@ -43,7 +44,7 @@ int RunPrograms(Desktop& desktop, const std::string& commandLine, const char* mo
     bool listening = socket.Listen([&desktop](const std::string& line) {
         desktop.AttachCurrentThread("REMOTE");
         if (WinExec(line.c_str(), SW_SHOWNORMAL) < 32)
-            std::fprintf(stderr, "Cannot start %s\n", line.c_str());
+            std::fprintf(stderr, "Cannot start %s\n", Printable(line).c_str());
         desktop.DetachCurrentThread();
     });
     if (!listening)
