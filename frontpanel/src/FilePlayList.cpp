@@ -19,9 +19,11 @@
 #include "platform/RuntimePaths.h"
 #include "platform/Strings.h"
 #include "platform/Windows.h"
+#include "platform/WholeFile.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,13 +99,15 @@ BOOL FilePlayList::Load(HWND window, LPCSTR path)
     const HFILE file = _lopen(path, OF_READ | OF_SHARE_DENY_NONE);
     if (file == HFILE_ERROR)
         return 0;
-    if (!ReadHeader(file)) {
-        _lclose(file);
+    std::optional<PlayListContents> read;
+    if (ReadHeader(file))
+        read = ReadPlayList(file);
+    _lclose(file);
+    if (!read) {
         MessageBox(window, "Not a correct play list file.", kPlayListCaption, MB_OK);
         return 0;
     }
-    const PlayListContents contents = ReadPlayList(file);
-    _lclose(file);
+    const PlayListContents& contents = *read;
 
     Clear();
     if (m_editorList)
@@ -216,13 +220,9 @@ BOOL FilePlayList::Save(LPCSTR path)
         m_overwriteDeclined = TRUE;
         return 1;
     }
-    const HFILE file = _lcreat(full.c_str(), 0);
-    if (file == HFILE_ERROR)
+    std::string text;
+    if (!WriteHeader(text))
         return 0;
-    if (!WriteHeader(file)) {
-        _lclose(file);
-        return 0;
-    }
     std::vector<std::string> items;
     for (int i = 0; i < Count(); ++i) {
         const LRESULT length = SendMessage(m_paths, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
@@ -232,8 +232,9 @@ BOOL FilePlayList::Save(LPCSTR path)
         TextOf(m_paths, i, item);
         items.emplace_back(item);
     }
-    const bool written = WritePlayList(file, items);
-    return _lclose(file) == 0 && written;
+    // The new file takes the old one's place only once it is written whole: a failed save keeps the old list.
+    text += FormatPlayListText(items);
+    return platform::ReplaceDosFile(full.c_str(), text) ? 1 : 0;
 }
 
 void FilePlayList::AskSave()

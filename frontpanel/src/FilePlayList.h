@@ -48,7 +48,7 @@ public:
     virtual BOOL Save(LPCSTR path);
     // List files have no header: every file is accepted and nothing is written.
     virtual BOOL ReadHeader(HFILE) { return 1; }
-    virtual BOOL WriteHeader(HFILE) { return 1; }
+    virtual BOOL WriteHeader(std::string&) { return 1; }
     virtual int IniSection() = 0;
     virtual LPCSTR NameColumnText() { return "0"; }
     virtual BOOL AutoAuditionState() = 0;

@@ -97,7 +97,7 @@ bool FileExists(LPCSTR path)
     return true;
 }
 
-PlayListContents ReadPlayList(HFILE file)
+std::optional<PlayListContents> ReadPlayList(HFILE file)
 {
     std::string text;
     std::array<char, kReadChunk> chunk {};
@@ -105,6 +105,8 @@ PlayListContents ReadPlayList(HFILE file)
         const UINT read = _lread(file, chunk.data(), kReadChunk);
         if (read == UINT(HFILE_ERROR) || read == 0)
             break;
+        if (text.size() + read > kPlayListFileLimit)
+            return std::nullopt;
         text.append(chunk.data(), read);
     }
     return ParsePlayListText(text);
@@ -115,24 +117,12 @@ bool ReadPlayListFile(LPCSTR path, PlayListContents& contents)
     const HFILE file = _lopen(path, OF_READ | OF_SHARE_DENY_NONE);
     if (file == HFILE_ERROR)
         return false;
-    contents = ReadPlayList(file);
+    std::optional<PlayListContents> read = ReadPlayList(file);
     _lclose(file);
-    return true;
-}
-
-bool WritePlayList(HFILE file, const std::vector<std::string>& paths)
-{
-    const std::string text = FormatPlayListText(paths);
-    return _hwrite(file, text.data(), static_cast<LONG>(text.size())) == static_cast<LONG>(text.size());
-}
-
-bool WritePlayListFile(LPCSTR path, const std::vector<std::string>& paths)
-{
-    const HFILE file = _lcreat(path, 0);
-    if (file == HFILE_ERROR)
+    if (!read)
         return false;
-    const bool written = WritePlayList(file, paths);
-    return _lclose(file) == 0 && written;
+    contents = std::move(*read);
+    return true;
 }
 
 std::string SkippedReport(const PlayListContents& contents)

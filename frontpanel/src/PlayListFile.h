@@ -6,6 +6,7 @@
 #include "platform/Types.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,18 +39,18 @@ struct PlayListContents {
 // or more are left out.
 [[nodiscard]] std::string FormatPlayListText(const std::vector<std::string>& paths);
 
+// A list file longer than this is no play list: a list box holds far fewer items.
+inline constexpr size_t kPlayListFileLimit = 1 << 20;
+
 // True when the file can be opened for reading.
 [[nodiscard]] bool FileExists(LPCSTR path);
-// Reads an open list file to its end. An item whose file is missing stays: it may come back (a
-// drive mounted later), and a list saved again must not lose it.
-[[nodiscard]] PlayListContents ReadPlayList(HFILE file);
-// Writes the list to an open file; false when it cannot be written whole.
-[[nodiscard]] bool WritePlayList(HFILE file, const std::vector<std::string>& paths);
+// Reads an open list file to its end; nothing when the file runs past kPlayListFileLimit (it is not
+// read further). An item whose file is missing stays: it may come back (a drive mounted later), and a
+// list saved again must not lose it.
+[[nodiscard]] std::optional<PlayListContents> ReadPlayList(HFILE file);
 
-// Reads a list file through the drive mapping; false when the file cannot be opened.
+// Reads a list file through the drive mapping. False when the file cannot be opened or is refused as above.
 [[nodiscard]] bool ReadPlayListFile(LPCSTR path, PlayListContents& contents);
-// Creates or truncates the file and writes the list; false when it cannot be written whole.
-[[nodiscard]] bool WritePlayListFile(LPCSTR path, const std::vector<std::string>& paths);
 
 // The user's report of what a load skipped; empty when nothing was skipped.
 [[nodiscard]] std::string SkippedReport(const PlayListContents& contents);

@@ -18,6 +18,7 @@
 #include "platform/RuntimePaths.h"
 #include "platform/Windows.h"
 #include "platform/testing/FileDialogScript.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TestDesktop.h"
 
 #include <gtest/gtest.h>
@@ -342,6 +343,24 @@ TEST_F(FileListEditorTest, SaveThatCannotWriteSaysSo)
     ASSERT_FALSE(m_desktop.MessageBoxes().empty());
     EXPECT_EQ(m_desktop.MessageBoxes().back().text, "Could not save file.");
     EXPECT_EQ(m_desktop.MessageBoxes().back().caption, "Play List");
+    EXPECT_TRUE(m_list->Modified());
+}
+
+TEST_F(FileListEditorTest, ASaveOnAFullDiskSaysSoAndKeepsTheOldList)
+{
+    TwoItems();
+    m_list->SetModified(TRUE);
+    PutFile("C:\\LISTS\\THERE.ZSL", "kept");
+    m_desktop.QueueMessageBoxAnswer(IDYES);
+    QueueFileDialogScript({ platform::testing::ChooseFile("THERE.ZSL") });
+    {
+        const platform::testing::FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.Set());
+        EXPECT_TRUE(m_list->SaveDialog(m_panel));
+    }
+    ASSERT_FALSE(m_desktop.MessageBoxes().empty());
+    EXPECT_EQ(m_desktop.MessageBoxes().back().text, "Could not save file.");
+    EXPECT_EQ(FileBytes("C:\\LISTS\\THERE.ZSL"), "kept");
     EXPECT_TRUE(m_list->Modified());
 }
 

@@ -10,11 +10,13 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TestDesktop.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,23 @@ TEST_F(FilePlayListTest, AListFileThatCannotBeOpenedLoadsNothingSilently)
     EXPECT_EQ(m_list.Count(), 1);
     EXPECT_STREQ(m_list.ListFileName(), "C:\\LISTS\\OLD.ZSL");
     EXPECT_TRUE(m_desktop.MessageBoxes().empty());
+}
+
+TEST_F(FilePlayListTest, AListTooLargeToBeOneIsRefusedAndTheListKept)
+{
+    Fill({ "C:\\MUSIC\\A.WAV" });
+    m_list.SetListFileName("C:\\LISTS\\OLD.ZSL");
+    // A sparse file: as large as it looks, with nothing on the disk.
+    PutFile("C:\\LISTS\\HUGE.ZSL", "C:\\MUSIC\\A.WAV\r\n");
+    std::filesystem::resize_file(m_desktop.DriveC() / "LISTS" / "HUGE.ZSL", 3ull << 30);
+    EXPECT_EQ(m_list.Load(m_panel, "C:\\LISTS\\HUGE.ZSL"), 0);
+    ASSERT_EQ(m_desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_desktop.MessageBoxes()[0].text, "Not a correct play list file.");
+    EXPECT_EQ(m_desktop.MessageBoxes()[0].caption, "Play List");
+    // A device that never ends is refused too, whether it can be opened or not.
+    EXPECT_EQ(m_list.Load(m_panel, "Z:\\dev\\zero"), 0);
+    EXPECT_EQ(Items(m_list), std::vector<std::string> { "C:\\MUSIC\\A.WAV" });
+    EXPECT_STREQ(m_list.ListFileName(), "C:\\LISTS\\OLD.ZSL");
 }
 
 TEST_F(FilePlayListTest, BlanksSplitPathsAndTokensWithoutANameAreSkipped)
@@ -282,6 +301,25 @@ TEST_F(FilePlayListTest, LongListNamesAndExtensionsSave)
     EXPECT_EQ(FileBytes("C:\\LISTS\\WAVES.LONGEXTENSION"), "C:\\MUSIC\\A.WAV\r\n\r\n");
 }
 
+TEST_F(FilePlayListTest, ASaveThatFailsWhileWritingKeepsTheOldList)
+{
+    const std::string old = "C:\\MUSIC\\OLD.WAV\r\n\r\n";
+    PutFile("C:\\LISTS\\KEPT.ZSL", old);
+    Fill({ "C:\\MUSIC\\A.WAV", "C:\\MUSIC\\B.WAV", "C:\\MUSIC\\C.WAV" });
+    BOOL saved = 1;
+    {
+        // Room for less than the new list, as on a full disk.
+        const platform::testing::FileSizeLimit limit(old.size());
+        ASSERT_TRUE(limit.Set());
+        m_desktop.QueueMessageBoxAnswer(IDYES);
+        saved = m_list.Save("C:\\LISTS\\KEPT.ZSL");
+    }
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(FileBytes("C:\\LISTS\\KEPT.ZSL"), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_desktop.DriveC() / "LISTS"), {}), 1)
+        << "no part-written file is left beside it";
+}
+
 TEST_F(FilePlayListTest, ItemsTooLongForTheListFileAreLeftOut)
 {
     Fill({ "C:\\MUSIC\\A.WAV" });
@@ -374,7 +412,9 @@ TEST_F(FilePlayListTest, KindsTables)
     EXPECT_STREQ(midi.Caption(), "MIDI Playlist");
     EXPECT_EQ(m_list.CanAudition(), 1);
     EXPECT_EQ(m_list.ReadHeader(HFILE_ERROR), 1);
-    EXPECT_EQ(midi.WriteHeader(HFILE_ERROR), 1);
+    std::string header;
+    EXPECT_EQ(midi.WriteHeader(header), 1);
+    EXPECT_EQ(header, "");
 
     // Each kind's Auto flag is its own; the callback stops that kind's engine.
     m_list.AutoCallback()(1);

@@ -5,10 +5,12 @@
 #include "FrontPanelTestSupport.h"
 
 #include "platform/Files.h"
+#include "platform/WholeFile.h"
 #include "platform/testing/TestDesktop.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,7 @@ TEST_F(PlayListFileTest, RoundTripIsByteExact)
     const std::vector<std::string> songs = { "C:\\B.MID", "C:\\A.MID", "C:\\C.RMI" };
     for (const std::string& song : songs)
         PutFile(song.c_str(), "MThd");
-    ASSERT_TRUE(WritePlayListFile("C:\\SONGS.ZML", songs));
+    ASSERT_TRUE(platform::ReplaceDosFile("C:\\SONGS.ZML", FormatPlayListText(songs)));
     const std::string expected = "C:\\B.MID\r\nC:\\A.MID\r\nC:\\C.RMI\r\n\r\n";
     EXPECT_EQ(FileBytes("C:\\SONGS.ZML"), expected);
 
@@ -35,7 +37,7 @@ TEST_F(PlayListFileTest, RoundTripIsByteExact)
     EXPECT_EQ(read.paths, songs);
     EXPECT_EQ(read.skippedCount, 0u);
     EXPECT_EQ(SkippedReport(read), "");
-    ASSERT_TRUE(WritePlayListFile("C:\\AGAIN.ZML", read.paths));
+    ASSERT_TRUE(platform::ReplaceDosFile("C:\\AGAIN.ZML", FormatPlayListText(read.paths)));
     EXPECT_EQ(FileBytes("C:\\AGAIN.ZML"), expected);
 }
 
@@ -134,7 +136,24 @@ TEST_F(PlayListFileTest, MissingOrUnwritableFilesFail)
 {
     PlayListContents contents;
     EXPECT_FALSE(ReadPlayListFile("C:\\NONE.ZML", contents));
-    EXPECT_FALSE(WritePlayListFile("C:\\NO\\SUCH\\DIR\\A.ZML", { "C:\\A.MID" }));
+    EXPECT_FALSE(platform::ReplaceDosFile("C:\\NO\\SUCH\\DIR\\A.ZML", FormatPlayListText({ "C:\\A.MID" })));
+}
+
+TEST_F(PlayListFileTest, ListsThatWouldExhaustMemoryAreRefused)
+{
+    PutFile("C:\\A.MID", "MThd");
+    const std::string fits = "C:\\A.MID\r\n" + std::string(kPlayListFileLimit - 10, ' ');
+    PutFile("C:\\FULL.ZML", fits);
+    PlayListContents contents;
+    ASSERT_TRUE(ReadPlayListFile("C:\\FULL.ZML", contents)) << "a list of the largest size still loads";
+    EXPECT_EQ(contents.paths, std::vector<std::string> { "C:\\A.MID" });
+
+    PutFile("C:\\OVER.ZML", fits + " ");
+    // A sparse file: as large as it looks, with nothing on the disk.
+    PutFile("C:\\HUGE.ZML", "C:\\A.MID\r\n");
+    std::filesystem::resize_file(m_desktop.DriveC() / "HUGE.ZML", 3ull << 30);
+    for (const char* path : { "C:\\OVER.ZML", "C:\\HUGE.ZML", "Z:\\dev\\zero" })
+        EXPECT_FALSE(ReadPlayListFile(path, contents)) << path;
 }
 
 } // namespace

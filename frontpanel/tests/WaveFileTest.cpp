@@ -50,6 +50,13 @@ TEST(WaveFileTest, MalformedFilesAreRefused)
         { "three channels", [](auto& b) { b[22] = 3; } },
         { "24 bits", [](auto& b) { b[34] = 24; } },
         { "wrong byte rate", [](auto& b) { b[28] ^= 1; } },
+        { "rate times block size wraps to the byte rate in 32 bits", [](auto& b) {
+             b[22] = 2; // stereo 8-bit: a block of 2
+             b[32] = 2;
+             const uint8_t rate[] = { 0x00, 0x00, 0x00, 0x80 }; // 2^31 samples a second
+             std::copy_n(rate, 4, b.begin() + 24);
+             std::fill_n(b.begin() + 28, 4, 0); // 2^32 bytes a second, as 0
+         } },
         { "data longer than the file", [](auto& b) { b[40] = 200; } },
         { "truncated", [](auto& b) { b.resize(30); } },
         { "no data chunk", [](auto& b) { b.resize(36); } },

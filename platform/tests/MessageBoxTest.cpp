@@ -277,6 +277,43 @@ TEST_F(MessageBoxTest, ThePressedButtonIsClickedThroughItsOwnProcedure)
     EXPECT_THAT(heard, ElementsAre("down", "up"));
 }
 
+TEST_F(MessageBoxTest, ALongTextAndCaptionStayOnTheScreen)
+{
+    // A path has no blank to break at: it is broken where the line is full.
+    const std::string text = "Cannot find C:\\" + std::string(240, 'X') + ".";
+    const std::string caption(300, 'C');
+    RECT frame {};
+    RECT words {};
+    SetMessageBoxResponder([&](const MessageBoxCall& call) {
+        GetWindowRect(Box(), &frame);
+        HWND shown = GetWindow(Box(), GW_CHILD);
+        while (shown && TextOf(shown).rfind("Cannot", 0) != 0)
+            shown = GetWindow(shown, GW_HWNDNEXT);
+        EXPECT_TRUE(shown);
+        GetWindowRect(shown, &words);
+        EXPECT_TRUE(platform::SaveScreenshot(ScreenshotPath("messagebox-long-text.png").c_str()));
+        return platform::DefaultMessageBoxAnswer(call.style);
+    });
+    EXPECT_EQ(MessageBox(HWND(), text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION), IDOK);
+    EXPECT_GE(frame.left, 0);
+    EXPECT_GE(frame.top, 0);
+    EXPECT_LE(frame.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LE(frame.bottom, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_LE(words.right, frame.right);
+    EXPECT_GT(words.bottom - words.top, 2 * GetSystemMetrics(SM_CYCAPTION)) << "the text runs over several lines";
+}
+
+TEST(MessageBoxEchoTest, ABoxNoOneCanSeeIsEchoedWithItsControlBytesEscaped)
+{
+    // Outside a desktop, with no one to answer, the box goes to the standard error.
+    ::testing::internal::CaptureStderr();
+    const int answer = MessageBox(HWND(), "Cannot find C:\\\x1B[2J\x07\xE9.MID.\nTry again.", "Kesmo\n", MB_OK);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+        "[Kesmo\\x0A] Cannot find C:\\\\x1B[2J\\x07\\xE9.MID.\nTry again.\n")
+        << "the text keeps its line breaks, the caption has none";
+    EXPECT_EQ(answer, IDOK);
+}
+
 TEST_F(MessageBoxTest, APictureOfABoxWithEachIcon)
 {
     const std::pair<UINT, const char*> icons[] = {

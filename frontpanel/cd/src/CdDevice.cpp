@@ -5,6 +5,7 @@
 #include "platform/KernelMisc.h"
 #include "platform/Profile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -317,18 +318,23 @@ int CdDevice::ReadTrackStart(int track)
     }
     if (!m_areaB)
         return 1;
-    int lowest = m_areaB[1];
-    int highest = m_areaB[2];
-    if (track == highest + 1) {
+    const int disc = track + FirstTrack() - 1;
+    const int highest = m_areaB[2];
+    if (disc == highest + 1) {
         m_trackStart = Get32(m_areaB + 3);
         return 0;
     }
-    if (track < lowest || track > highest)
+    if (track < 1 || disc > highest)
         return 1;
-    m_areaA[1] = static_cast<uint8_t>(track);
+    m_areaA[1] = static_cast<uint8_t>(disc);
     int result = IoctlInput(kTrackInfo, kInfoCount);
     m_trackStart = Get32(m_areaA + 2);
     return result;
+}
+
+int CdDevice::FirstTrack() const
+{
+    return m_areaB && m_areaB[1] > 1 ? m_areaB[1] : 1;
 }
 
 int CdDevice::ToHsg(DWORD position)
@@ -420,8 +426,8 @@ int CdDevice::GetPosition(DWORD& position)
     UpdateStatus();
     if (m_deviceState == 6 && IoctlInput(kQChannel, kLongCount) == 0) {
         int bcd = m_areaA[2];
-        int track = (bcd >> 4) * 10 + (bcd & 0x0F);
-        position = MakeCdPosition(track, m_areaA[4], m_areaA[5], m_areaA[6]);
+        int track = (bcd >> 4) * 10 + (bcd & 0x0F) - FirstTrack() + 1;
+        position = MakeCdPosition(std::max(track, 0), m_areaA[4], m_areaA[5], m_areaA[6]);
     }
     return m_lastResult;
 }

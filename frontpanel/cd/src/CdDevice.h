@@ -73,6 +73,9 @@ private:
     int UpdateStatus();
     [[nodiscard]] int IsPaused();
     int ReadDiscInfo();
+    // Tracks are counted from the disc's first, whatever number the disc gives it: the table, the
+    // play list and the display number them from 1.
+    [[nodiscard]] int FirstTrack() const;
     int ReadTrackStart(int track);
     int ToHsg(DWORD position);
     int PlayAudio(int32_t start, int32_t count);

@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 using namespace platform::testing;
@@ -170,6 +171,23 @@ TEST_F(CdEngineFixture, PlainOrderPlaysToTheEndAndTheListFollowsTheDrive)
     EXPECT_EQ(list.DisplayNumber(), 2);
     EXPECT_EQ(g_digits[IDC_ITEM_NUMBER].back(), 2);
     EXPECT_EQ(transport.State(), RAKS_PLAYING);
+}
+
+TEST_F(CdEngineFixture, ADiscWhoseFirstTrackIsNotOnePlaysFromItsFirstTrack)
+{
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "late.cd") << "track 3 0:02.00\ntrack 4 3:22.00\nleadout 8:22.00\n";
+    ASSERT_TRUE(Open("late.cd"));
+    Advance(kCdPollMs);
+    EXPECT_EQ(transport.State(), RAKS_ENDED);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(g_digits[IDC_ITEM_NUMBER].back(), 1);
+    transport.Play();
+    EXPECT_EQ(LastPlay(), (std::pair<int32_t, int32_t>(0, 37500))) << "the first track to the lead-out";
+    Advance(200'000 + 4'000); // 4 s into the second track
+    EXPECT_EQ(transport.State(), RAKS_PLAYING);
+    EXPECT_EQ(list.DisplayNumber(), 2);
+    EXPECT_EQ(g_digits[IDC_SECONDS].back(), 4);
 }
 
 TEST_F(CdEngineFixture, AStoredPlayListPlaysOneTrackAtATime)

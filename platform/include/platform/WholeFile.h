@@ -26,5 +26,7 @@ struct WholeFile {
 // it is not a regular file or one the caller may not write (a file no one may write counts as
 // read-only for the superuser too).
 [[nodiscard]] bool ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes);
+// The same for the file a DOS path names; false when the path names none.
+[[nodiscard]] bool ReplaceDosFile(const char* dosPath, std::string_view bytes);
 
 } // namespace platform

@@ -124,7 +124,8 @@ DialogTemplate MessageBoxLayout::Build(LPCSTR text, LPCSTR caption, UINT style)
 
     std::string message = text ? text : "";
     const UINT format = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
-    SIZE textSize = Measure(message, screenWidth * 5 / 8 - iconSize - iconGap, format);
+    const int textWidth = screenWidth * 5 / 8;
+    SIZE textSize = Measure(message, textWidth - iconSize - iconGap, format);
 
     std::vector<int> buttons = Buttons(style);
     int labelWidth = 0;
@@ -134,7 +135,9 @@ DialogTemplate MessageBoxLayout::Build(LPCSTR text, LPCSTR caption, UINT style)
     const int buttonHeight = unitY + unitY * 5 / 8;
     const int buttonGap = unitX * 2;
     const int rowWidth = static_cast<int>(buttons.size()) * buttonWidth + (static_cast<int>(buttons.size()) - 1) * buttonGap;
-    const int captionWidth = Measure(box.caption, screenWidth, DT_SINGLELINE).cx + GetSystemMetrics(SM_CXSIZE) * 2;
+    // A caption longer than the text's widest line is cut in the title bar rather than widening the box past it.
+    const int captionWidth
+        = std::min(static_cast<int>(Measure(box.caption, screenWidth, DT_SINGLELINE).cx), textWidth) + GetSystemMetrics(SM_CXSIZE) * 2;
 
     const int contentHeight = std::max(static_cast<int>(textSize.cy), iconSize);
     const int clientWidth = std::max({ iconSize + iconGap + static_cast<int>(textSize.cx), rowWidth, captionWidth }) + 2 * margin;
@@ -162,8 +165,9 @@ DialogTemplate MessageBoxLayout::Build(LPCSTR text, LPCSTR caption, UINT style)
     AdjustWindowRectEx(&frame, box.style, FALSE, WS_EX_DLGMODALFRAME);
     box.cx = clientWidth;
     box.cy = clientHeight;
-    box.x = (screenWidth - (frame.right - frame.left)) / 2 - frame.left;
-    box.y = (screenHeight - (frame.bottom - frame.top)) / 2 - frame.top;
+    // A box taller than the screen keeps its caption on it.
+    box.x = std::max((screenWidth - (frame.right - frame.left)) / 2, 0) - frame.left;
+    box.y = std::max((screenHeight - (frame.bottom - frame.top)) / 2, 0) - frame.top;
     return box;
 }
 

@@ -33,8 +33,8 @@ TextLine Clean(std::string_view raw, UINT format)
     return line;
 }
 
-// Splits a line at spaces so each piece fits `maxWidth` where it can; the mnemonic follows its
-// character into whichever piece holds it.
+// Splits a line at spaces so each piece fits `maxWidth`; a word wider than that alone is broken
+// where it overflows. The mnemonic follows its character into whichever piece holds it.
 void Wrap(Font& font, TextLine line, int maxWidth, int charExtra, std::vector<TextLine>& out)
 {
     const std::string& text = line.text;
@@ -47,13 +47,13 @@ void Wrap(Font& font, TextLine line, int maxWidth, int charExtra, std::vector<Te
             const int advance = font.Advance(static_cast<unsigned char>(text[end])) + charExtra;
             if (text[end] == ' ')
                 lastBreak = end;
-            if (width + advance > maxWidth && end > start && lastBreak != std::string::npos)
+            if (width + advance > maxWidth && end > start)
                 break;
             width += advance;
             ++end;
         }
         size_t next = end;
-        if (end < text.size()) {
+        if (end < text.size() && lastBreak != std::string::npos) {
             end = lastBreak;
             next = lastBreak + 1;
         }

@@ -12,6 +12,7 @@
 #include "dialogs/ModalLoop.h"
 #include "display/DisplaySession.h"
 #include "kernel/Desktop.h"
+#include "kernel/strings/Printable.h"
 #include "platform/Dialogs.h"
 #include "platform/Hooks.h"
 #include "platform/Tasks.h"
@@ -34,7 +35,7 @@ testing::MessageBoxResponder& Responder()
 
 int Report(const testing::MessageBoxCall& call)
 {
-    std::fprintf(stderr, "[%s] %s\n", call.caption.c_str(), call.text.c_str());
+    std::fprintf(stderr, "[%s] %s\n", Printable(call.caption).c_str(), PrintableLines(call.text).c_str());
     return DefaultMessageBoxAnswer(call.style);
 }
 

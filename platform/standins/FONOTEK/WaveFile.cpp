@@ -45,7 +45,7 @@ namespace {
         const WORD bits = f.wBitsPerSample;
         return f.wf.wFormatTag == WAVE_FORMAT_PCM && (f.wf.nChannels == 1 || f.wf.nChannels == 2)
             && (bits == 8 || bits == 16) && f.wf.nSamplesPerSec > 0 && f.wf.nBlockAlign == f.wf.nChannels * bits / 8
-            && f.wf.nAvgBytesPerSec == f.wf.nSamplesPerSec * f.wf.nBlockAlign;
+            && f.wf.nAvgBytesPerSec == uint64_t { f.wf.nSamplesPerSec } * f.wf.nBlockAlign; // no 32-bit wrap
     }
 
 } // namespace

@@ -8,16 +8,18 @@
 
 #include <algorithm>
 
+// A start on one axis moved so that the extent lies on the screen, but never before 0.
+inline int KeepOnScreen(int place, int extent, int screenExtent)
+{
+    return std::max(std::min(place, screenExtent - extent), 0);
+}
+
 inline int PlaceDialogOnAxis(int ownerOrigin, int offset, int extent, int screenExtent)
 {
     if (offset == kTemplateDefault)
         return kTemplateDefault;
-    int place = ownerOrigin + offset;
-    if (extent != kTemplateDefault) {
-        place = std::min(place, screenExtent - extent);
-        place = std::max(place, 0);
-    }
-    return place;
+    const int place = ownerOrigin + offset;
+    return extent == kTemplateDefault ? place : KeepOnScreen(place, extent, screenExtent);
 }
 
 // Centres the dialog on the screen; a child dialog goes there in its parent's client coordinates.

@@ -20,6 +20,7 @@
 #include "sequencer/app/mixer/PatchNames.h"
 
 #include "controls/Fadro.h"
+#include "rack/DialogPlacement.h"
 #include "controls/FadroImports.h"
 #include "engine/EngineClient.h"
 #include "engine/EngineImports.h"
@@ -223,8 +224,12 @@ int SequencerApp::InitInstance()
     if (ReadSettingList(CFG_MAIN_WINDOW, placement)) {
         if (show == SW_SHOWNORMAL)
             show = placement.showCommand;
-        SetWindowPos(
-            main, HWND(), placement.normalLeft, placement.normalTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // A place kept from a larger screen, or written by hand, would hide the window.
+        RECT frame {};
+        GetWindowRect(main, &frame);
+        const int left = KeepOnScreen(placement.normalLeft, frame.right - frame.left, GetSystemMetrics(SM_CXSCREEN));
+        const int top = KeepOnScreen(placement.normalTop, frame.bottom - frame.top, GetSystemMetrics(SM_CYSCREEN));
+        SetWindowPos(main, HWND(), left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (g_link->IsActive())
         show = SW_HIDE;

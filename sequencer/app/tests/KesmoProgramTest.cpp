@@ -4,7 +4,10 @@
 #include "DialogTestSupport.h"
 #include "SongFiles.h"
 
+#include "sequencer/core/SettingsStore.h"
+
 #include "platform/Display.h"
+#include "platform/SystemMetrics.h"
 #include "platform/Input.h"
 #include "platform/Messages.h"
 #include "platform/Tasks.h"
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -91,6 +95,31 @@ TEST_F(KesmoProgramTest, OpensTheSongOnItsCommandLine)
     EXPECT_EQ(Caption(), "MIDI Kesmotron - SONG.MID");
     EXPECT_TRUE(IsWindowVisible(m_main));
     EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("kesmo-frame.png").c_str()));
+}
+
+TEST_F(KesmoProgramTest, AStoredPlaceOffTheScreenIsBroughtBackOnIt)
+{
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const struct {
+        int16_t left, top;
+    } places[] = { { 30000, 30000 }, { -30000, -30000 }, { 30000, -200 } };
+    for (const auto& place : places) {
+        WindowPlacementRecord stored;
+        stored.length = kWindowPlacementLength;
+        stored.showCommand = SW_SHOWNORMAL;
+        stored.normalLeft = place.left;
+        stored.normalTop = place.top;
+        WriteSettingList(CFG_MAIN_WINDOW, stored);
+        Start("");
+        RECT frame {};
+        GetWindowRect(m_main, &frame);
+        EXPECT_GE(frame.left, 0) << place.left;
+        EXPECT_GE(frame.top, 0) << place.top;
+        EXPECT_LE(frame.right, std::max<int>(screenWidth, frame.right - frame.left)) << place.left;
+        EXPECT_LE(frame.bottom, std::max<int>(screenHeight, frame.bottom - frame.top)) << place.top;
+        TearDown();
+    }
 }
 
 TEST_F(KesmoProgramTest, ASecondStartHandsItsSongToTheFirst)

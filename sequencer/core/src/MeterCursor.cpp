@@ -46,7 +46,7 @@ void MeterCursor::Reload()
 
 void MeterCursor::Seek(uint32_t clock)
 {
-    if (CountEvents(*list) > 1 && meter.clock != clock) {
+    if (HoldsSeveralEvents(*list) && meter.clock != clock) {
         EngCursorSeek(this, clock);
         if (OnEndMarker(*this) && block->next) {
             block = block->next;
@@ -60,7 +60,7 @@ void MeterCursor::Seek(uint32_t clock)
 
 void MeterCursor::SeekBar(uint16_t bar)
 {
-    if (CountEvents(*list) > 1 && meter.bar != bar) {
+    if (HoldsSeveralEvents(*list) && meter.bar != bar) {
         if (bar == 1) {
             SeekFirst(*this);
         } else if (meter.bar < bar) {

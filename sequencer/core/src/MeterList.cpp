@@ -19,6 +19,25 @@ uint32_t MidiClocksPerBeat(uint8_t power)
     return power >= 32 ? 0u : 96u >> power;
 }
 
+uint64_t g_renumberPasses = 0;
+
+void NotifyMeterChange()
+{
+    SongChange change = MakeSongChange(-1, CHG_METER);
+    NotifySongChange(change);
+}
+
+// Whether a meter starts after the one under the cursor: only such a meter has a clock that a change
+// of the one under the cursor can move.
+bool FollowedByMeter(const EventCursor& cursor)
+{
+    EventCursor probe;
+    probe.current = cursor.current;
+    probe.block = cursor.block;
+    probe.list = cursor.list;
+    return StepForward(probe);
+}
+
 } // namespace
 
 MeterList::MeterList()
@@ -61,8 +80,12 @@ int16_t MeterList::SetMeter(
         return kMeterRefused;
     DetachCursor(cursor, notify ? 1 : 0);
     int16_t inserted = 0;
+    // A song file's meters come in clock order, each after the last; re-clocking the whole list for
+    // each of them would make reading a song quadratic in its meters.
+    bool followed = true;
     if (cursor.Attach(*song.meterList, kLockExclusive) == 0) {
         cursor.Seek(clock);
+        followed = FollowedByMeter(cursor);
         const MeterValues governing = cursor.meter;
         if (governing.numerator == numerator && governing.power == power && governing.clicks == clicks) {
             notify = false;
@@ -87,6 +110,12 @@ int16_t MeterList::SetMeter(
     }
     if (const int16_t refused = cursor.Attach(*song.meterList, kLockShared))
         return refused;
+    if (!followed) {
+        // Every clock is already where a renumbering would put it; the notice is the one it would send.
+        if (notify && HoldsSeveralEvents(*song.meterList))
+            NotifyMeterChange();
+        return inserted;
+    }
     const int16_t renumbered = Renumber(song, cursor, notify);
     return inserted != 0 ? inserted : renumbered;
 }
@@ -94,8 +123,9 @@ int16_t MeterList::SetMeter(
 int16_t MeterList::Renumber(Song& song, MeterCursor& cursor, bool notify)
 {
     MeterList* old = song.meterList;
-    if (!old || CountEvents(*old) <= 1)
+    if (!old || !HoldsSeveralEvents(*old))
         return 0;
+    ++g_renumberPasses;
     MeterList* renumbered = Create<MeterList>();
     if (!renumbered) {
         OutOfMemoryBox(MainWindow());
@@ -127,11 +157,14 @@ int16_t MeterList::Renumber(Song& song, MeterCursor& cursor, bool notify)
     song.meterList = renumbered;
     delete old;
     result = cursor.Attach(*renumbered, kLockShared);
-    if (notify) {
-        SongChange change = MakeSongChange(-1, CHG_METER);
-        NotifySongChange(change);
-    }
+    if (notify)
+        NotifyMeterChange();
     return result;
+}
+
+uint64_t MeterList::RenumberPasses()
+{
+    return g_renumberPasses;
 }
 
 int16_t MeterList::DeleteMeter(Song& song, MeterCursor& cursor, bool notify)

@@ -69,10 +69,27 @@ void SeekFirst(EventCursor& cursor)
         StepForward(cursor);
 }
 
+namespace {
+
+uint32_t EventsIn(const EventBlock& block)
+{
+    return block.count > 0 ? block.count - 1u : 0u;
+}
+
+} // namespace
+
 uint32_t CountEvents(const EventList& list)
 {
     uint32_t events = 0;
     for (const EventBlock* block = list.first; block; block = block->next)
-        events += block->count > 0 ? block->count - 1u : 0u;
+        events += EventsIn(*block);
     return events;
+}
+
+bool HoldsSeveralEvents(const EventList& list)
+{
+    uint32_t events = 0;
+    for (const EventBlock* block = list.first; block && events <= 1; block = block->next)
+        events += EventsIn(*block);
+    return events > 1;
 }

@@ -1,12 +1,14 @@
 #include "SongList.h"
 
 #include "platform/Drives.h"
+#include "platform/WholeFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <string>
+#include <string_view>
 #include <strings.h>
 
 namespace dozla {
@@ -24,16 +26,26 @@ bool HasMidExtension(LPCSTR value)
     return dot && strcasecmp(dot, ".MID") == 0;
 }
 
-void Append(SongList& list, const std::string& path)
+// Far more than a play list of names that fit an entry needs; a larger file is refused unread.
+constexpr size_t kMaxPlayListBytes = 1 << 20;
+// The count is 16 bits; entries past this many are not taken.
+constexpr uint16_t kMaxSongs = UINT16_MAX;
+
+// Links a node for the path at `tail` (the list's end) and moves `tail` past it.
+void Append(SongList& list, SongNode**& tail, std::string_view path)
 {
     auto* node = new SongNode { new char[kSongPathSize], nullptr };
-    std::strncpy(node->item, path.c_str(), kSongPathSize - 1);
-    node->item[kSongPathSize - 1] = '\0';
-    SongNode** tail = &list.first;
-    while (*tail)
-        tail = &(*tail)->next;
+    const size_t length = std::min(path.size(), kSongPathSize - 1);
+    std::memcpy(node->item, path.data(), length);
+    node->item[length] = '\0';
     *tail = node;
+    tail = &node->next;
     ++list.count;
+}
+
+bool IsBlank(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
 void ReadPlayList(SongList& list, LPCSTR path)
@@ -41,15 +53,24 @@ void ReadPlayList(SongList& list, LPCSTR path)
     auto host = platform::DosPathToHost(path);
     if (!host)
         return;
-    std::ifstream in(*host);
-    if (!in)
+    const platform::WholeFile file = platform::ReadWholeFile(*host, kMaxPlayListBytes);
+    if (file.status != platform::WholeFile::Status::Read)
         return;
-    std::string token;
-    // A name that runs into the end of the file is not taken: only names followed by white space are.
-    while (in >> token && !in.eof()) {
+    const std::string_view text = file.bytes;
+    SongNode** tail = &list.first;
+    size_t at = 0;
+    while (list.count < kMaxSongs) {
+        while (at < text.size() && IsBlank(text[at]))
+            ++at;
+        const size_t start = at;
+        while (at < text.size() && !IsBlank(text[at]))
+            ++at;
+        // A name that runs into the end of the file is not taken: only names followed by white space are.
+        if (at == text.size())
+            break;
         // A longer name would not fit the entry, and cut short it would name another file.
-        if (token.size() < kSongPathSize)
-            Append(list, token);
+        if (at - start < kSongPathSize)
+            Append(list, tail, text.substr(start, at - start));
     }
 }
 
@@ -67,7 +88,8 @@ void LoadSongList(SongList& list, LPCSTR midiValue, const std::function<int()>& 
     if (!midiValue || !*midiValue)
         return;
     if (HasMidExtension(midiValue)) {
-        Append(list, midiValue);
+        SongNode** tail = &list.first;
+        Append(list, tail, midiValue);
         list.index = 0;
         return;
     }
@@ -86,9 +108,16 @@ LPCSTR NextSong(SongList& list)
     list.index = static_cast<uint16_t>(list.index + 1);
     if (list.index >= list.count)
         list.index = 0;
-    SongNode* node = list.first;
-    for (uint16_t i = 0; i < list.index && node; ++i)
-        node = node->next;
+    SongNode* node = nullptr;
+    if (list.index > 0 && list.current) {
+        // The list plays in order; walking from the first for every song would make going round a
+        // long list quadratic.
+        node = list.current->next;
+    } else {
+        node = list.first;
+        for (uint16_t i = 0; i < list.index && node; ++i)
+            node = node->next;
+    }
     list.current = node;
     return node ? node->item : nullptr;
 }

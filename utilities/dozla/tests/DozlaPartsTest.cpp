@@ -173,4 +173,31 @@ TEST_F(SongListTest, PlayListCasesThatPlayLessOrNothing)
     }
 }
 
+TEST_F(SongListTest, ListsThatWouldExhaustMemoryAreRefusedUnread)
+{
+    // A sparse file: as large as it looks, with nothing on the disk.
+    const std::filesystem::path list = m_desktop.DriveC() / "LIST.ZML";
+    WriteList("C:\\A.MID\r\n");
+    std::filesystem::resize_file(list, 3ull << 30);
+    for (const char* value : { "C:\\LIST.ZML", "Z:\\dev\\zero" }) {
+        LoadSongList(m_list, value, [] { return 0; });
+        EXPECT_EQ(m_list.count, 0) << value;
+        EXPECT_EQ(NextSong(m_list), nullptr) << value;
+    }
+}
+
+TEST_F(SongListTest, AListOfMoreEntriesThanTheCountHoldsKeepsTheFirstOnes)
+{
+    std::string text;
+    for (int i = 0; i < 70'000; ++i)
+        text += "C:\\" + std::to_string(i) + ".MID\n";
+    WriteList(text);
+    LoadSongList(m_list, "C:\\LIST.ZML", [] { return 0; });
+    EXPECT_EQ(m_list.count, UINT16_MAX);
+    EXPECT_EQ(Next(2), (std::vector<std::string> { "C:\\0.MID", "C:\\1.MID" }));
+    for (int i = 2; i < UINT16_MAX - 1; ++i)
+        (void)NextSong(m_list);
+    EXPECT_EQ(Next(2), (std::vector<std::string> { "C:\\65534.MID", "C:\\0.MID" })) << "then round again";
+}
+
 } // namespace

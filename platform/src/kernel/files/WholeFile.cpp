@@ -2,6 +2,7 @@
 
 #include "kernel/files/RegularFile.h"
 #include "kernel/files/UniqueFd.h"
+#include "platform/Drives.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -120,6 +121,12 @@ bool ReplaceWholeFile(const fs::path& path, std::string_view bytes)
         return SyncFolder(target.parent_path());
     ::unlink(temporary.c_str());
     return false;
+}
+
+bool ReplaceDosFile(const char* dosPath, std::string_view bytes)
+{
+    const std::optional<fs::path> host = DosPathToHost(dosPath);
+    return host && ReplaceWholeFile(*host, bytes);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // Benchmarks of the song file reader and writer on a Standard MIDI File of 1,000,000 events: 16 tracks
 // of 62,500 channel messages each (notes of one to four voices, half the tracks in running status),
-// at division 480, read at the song's 192 clocks per quarter.
+// at division 480, read at the song's 192 clocks per quarter; and of reading files of 8,000 to 32,000
+// time signatures.
 //
 //   songfile_bench [--bench_file=PATH] [benchmark flags]
 // With --bench_file the file is also written to PATH, so that another reader can be timed on it.
@@ -101,6 +102,24 @@ const std::vector<uint8_t>& MillionEventFile()
     return file;
 }
 
+// One conductor chunk of time signatures, 4/4 and 3/4 in turn, one on every bar line.
+std::vector<uint8_t> MeterChangeFile(int meters)
+{
+    std::vector<uint8_t> events;
+    for (int i = 0; i < meters; ++i) {
+        PutVarLen(events, i == 0 ? 0 : (i % 2 == 1 ? 4 * kDivision : 3 * kDivision));
+        events.insert(events.end(), { 0xFF, 0x58, 0x04, static_cast<uint8_t>(i % 2 == 0 ? 4 : 3), 0x02, 0x18, 0x08 });
+    }
+    PutVarLen(events, 0);
+    events.insert(events.end(), { 0xFF, 0x2F, 0x00 });
+    std::vector<uint8_t> bytes { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1 };
+    PutBE(bytes, kDivision, 2);
+    bytes.insert(bytes.end(), { 'M', 'T', 'r', 'k' });
+    PutBE(bytes, static_cast<uint32_t>(events.size()), 4);
+    bytes.insert(bytes.end(), events.begin(), events.end());
+    return bytes;
+}
+
 SongHost* g_host = nullptr;
 std::string g_dosPath;
 
@@ -128,6 +147,19 @@ void LoadFromMemory(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kTracks * kEventsPerTrack);
 }
 
+// Loading time against the number of meter changes: it grows in step with them.
+void LoadMeterChanges(benchmark::State& state)
+{
+    const std::vector<uint8_t> file = MeterChangeFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        BufReader reader(file.data(), static_cast<uint32_t>(file.size()));
+        const SongLoad load = g_host->Load(reader, kPpq);
+        if (load.result != LOAD_OK)
+            state.SkipWithError(load.reason.c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void WriteStandard(benchmark::State& state)
 {
     const std::vector<uint8_t>& file = MillionEventFile();
@@ -146,6 +178,7 @@ void WriteStandard(benchmark::State& state)
 BENCHMARK(LoadFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFromMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteStandard)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadMeterChanges)->Arg(8'000)->Arg(16'000)->Arg(32'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -347,14 +347,17 @@ uint16_t SongReader::ReadTimeSignature()
     const uint8_t thirtySecondsPerQuarter = GetByte();
     if (!BarNumberFits(m_clock))
         return READ_BAD_CHUNK;
+    const MeterList* before = m_song.meterList;
     MeterCursor cursor;
     const int16_t result = MeterList::SetTimeSignature(
         m_song, cursor, m_clock, numerator, power, midiClocksPerClick, thirtySecondsPerQuarter, false);
     DetachCursor(cursor, 0);
     // A meter no bar can be measured in (numerator 0, a denominator too fine for the resolution), or
     // one whose bars push later meters past the song's last clock, is invalid data; anything else that
-    // went wrong is the song's own failure.
-    if (result == kMeterRefused || (result == 0 && !MetersInOrder()))
+    // went wrong is the song's own failure. Only a renumbering, which replaces the list, can move
+    // meters; one added after the last stands in order by its making.
+    const bool renumbered = m_song.meterList != before;
+    if (result == kMeterRefused || (result == 0 && renumbered && !MetersInOrder()))
         return READ_BAD_CHUNK;
     return result == 0 ? READ_OK : READ_FAILED;
 }

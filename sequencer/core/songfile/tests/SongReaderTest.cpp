@@ -324,4 +324,40 @@ TEST_F(SongReaderTest, TimeSignatureClicksComeFromItsMidiClocks)
     EXPECT_EQ(EventsOf(TheSong().meterList), expected);
 }
 
+TEST_F(SongReaderTest, MetersInClockOrderAreReadWithoutRebuildingTheList)
+{
+    // A meter change on every bar line, 4/4 and 3/4 in turn: no meter ever has one after it when it
+    // is read, so no clock needs to move and the list is never rebuilt.
+    constexpr int kMeters = 32'000;
+    Bytes events;
+    for (int i = 0; i < kMeters; ++i) {
+        const uint32_t delta = i == 0 ? 0 : (i % 2 == 1 ? 768 : 576); // the bar before: 4/4 or 3/4
+        events.insert(events.end(), { static_cast<uint8_t>(0x80 | delta >> 7), static_cast<uint8_t>(delta & 0x7F) });
+        events.insert(events.end(), { 0xFF, 0x58, 0x04, static_cast<uint8_t>(i % 2 == 0 ? 4 : 3), 2, 24, 8 });
+    }
+    events.insert(events.end(), { 0x00, 0xFF, 0x2F, 0x00 });
+    const uint64_t passes = MeterList::RenumberPasses();
+    ASSERT_EQ(LoadBytes(Concat({ HeaderChunk(1, 1, 192), TrackChunk(events) })), LOAD_OK);
+    EXPECT_EQ(MeterList::RenumberPasses(), passes);
+    const std::vector<StoredEvent> meters = EventsOf(TheSong().meterList);
+    ASSERT_EQ(meters.size(), static_cast<size_t>(kMeters));
+    EXPECT_EQ(meters[1], (StoredEvent { 768, EK_METER, 3, 2, 3, 2 }));
+    EXPECT_EQ(meters.back(), (StoredEvent { (kMeters / 2) * (768 + 576) - 576, EK_METER, 3, 2, 3, kMeters }));
+}
+
+TEST_F(SongReaderTest, AMeterReadBeforeAnEarlierChunksLaterOneMovesItsClock)
+{
+    // The conductor has 3/4 from bar 3 (clock 1536); the next chunk puts 2/4 at bar 2, which moves
+    // the 3/4 to its bar's new clock.
+    const Bytes conductor = TrackChunk({ 0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8, //
+        0x8C, 0x00, 0xFF, 0x58, 0x04, 3, 2, 24, 8, 0x00, 0xFF, 0x2F, 0x00 });
+    const Bytes second = TrackChunk({ 0x86, 0x00, 0xFF, 0x58, 0x04, 2, 2, 24, 8, 0x00, 0xFF, 0x2F, 0x00 });
+    const uint64_t passes = MeterList::RenumberPasses();
+    ASSERT_EQ(LoadBytes(Concat({ HeaderChunk(1, 2, 192), conductor, second })), LOAD_OK);
+    EXPECT_EQ(MeterList::RenumberPasses(), passes + 1);
+    const std::vector<StoredEvent> expected { { 0, EK_METER, 4, 2, 4, 1 }, { 768, EK_METER, 2, 2, 2, 2 },
+        { 1152, EK_METER, 3, 2, 3, 3 } };
+    EXPECT_EQ(EventsOf(TheSong().meterList), expected);
+}
+
 } // namespace

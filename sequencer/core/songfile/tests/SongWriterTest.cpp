@@ -11,12 +11,11 @@
 #include "engine/Song.h"
 #include "engine/TempoOffset.h"
 #include "platform/AllocationFaults.h"
+#include "platform/testing/FileSizeLimit.h"
 
 #include <algorithm>
-#include <csignal>
 #include <fstream>
 #include <iterator>
-#include <sys/resource.h>
 
 namespace {
 
@@ -250,15 +249,12 @@ TEST_F(SaveFailureTest, DiskFullWhileWritingKeepsTheEarlierFile)
     BuildStandardSong();
     const size_t files = FilesOnDrive();
     // A file size limit makes the write fail after the new file was opened, as a full disk would.
-    rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 40;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const uint8_t result = SaveSongFile(DosPath("SAVED.MID").c_str(), kFormatStandard, TheSong());
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    uint8_t result = 0;
+    {
+        const platform::testing::FileSizeLimit limit(40);
+        ASSERT_TRUE(limit.Set());
+        result = SaveSongFile(DosPath("SAVED.MID").c_str(), kFormatStandard, TheSong());
+    }
     EXPECT_EQ(result, SAVE_NOT_CREATED);
     EXPECT_EQ(SavedText(), "the user's earlier song");
     EXPECT_EQ(FilesOnDrive(), files) << "no temporary file is left behind";

@@ -27,13 +27,16 @@ public:
     static int16_t SetTimeSignature(Song& song, MeterCursor& cursor, uint32_t clock, uint8_t numerator, uint8_t power,
         uint8_t midiClocksPerClick, uint8_t thirtySecondsPerQuarter, bool notify);
     // Starts the meter at the bar line at or before the clock, unless that meter governs the clock
-    // already (then nothing changes and nothing is told), and renumbers. The cursor ends attached to
+    // already (then nothing changes and nothing is told), and renumbers when a later meter follows
+    // (the list is then replaced; without one every clock stands already and the list stays). The cursor ends attached to
     // the song's meter list with a shared lock; the caller releases it. 0, an engine result code, or
     // kMeterRefused.
     static int16_t SetMeter(
         Song& song, MeterCursor& cursor, uint32_t clock, uint8_t numerator, uint8_t power, uint8_t clicks, bool notify);
     // Re-clocks the meter events from their bar numbers into a new list that replaces the song's.
     static int16_t Renumber(Song& song, MeterCursor& cursor, bool notify);
+    // How many lists Renumber has rebuilt in this process: the measure of the work a change cost.
+    [[nodiscard]] static uint64_t RenumberPasses();
     // Deletes the meter under the cursor, which holds the song's meter list for writing, renumbers and
     // seeks the cursor back to that clock; it ends with a shared lock as SetMeter leaves it. The meter
     // at clock 0 stays: kMeterRefused.

@@ -43,3 +43,5 @@ bool StepForward(EventCursor& cursor);
 void SeekFirst(EventCursor& cursor);
 // Number of real events, walking every block.
 [[nodiscard]] uint32_t CountEvents(const EventList& list);
+// Whether the list holds more than one real event; walks only the blocks it needs to.
+[[nodiscard]] bool HoldsSeveralEvents(const EventList& list);
