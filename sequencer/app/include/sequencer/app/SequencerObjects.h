@@ -23,6 +23,8 @@ struct SequencerObjects {
     // Shows a string of the program in the one-line help, or restores the caption for 0 and -1;
     // null while there is no one-line help.
     void (*showHelpLine)(int stringId) = nullptr;
+    // Opens the help file's index for a window; null while there is no help manager.
+    void (*showHelpIndex)(HWND window) = nullptr;
 };
 
 [[nodiscard]] SequencerObjects& Objects();
