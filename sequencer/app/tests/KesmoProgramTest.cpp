@@ -10,6 +10,7 @@
 #include "platform/AllocationFaults.h"
 #include "platform/Display.h"
 #include "platform/Input.h"
+#include "platform/Menus.h"
 #include "platform/Messages.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
@@ -94,6 +95,16 @@ TEST_F(KesmoProgramTest, OpensTheSongOnItsCommandLine)
     EXPECT_EQ(Caption(), "MIDI Kesmotron - SONG.MID");
     EXPECT_TRUE(IsWindowVisible(m_main));
     EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("kesmo-frame.png").c_str()));
+}
+
+TEST_F(KesmoProgramTest, ANameInTheCurrentDirectoryIsNamedInFull)
+{
+    WriteSongFile(m_desktop, "SONG.MID", ThreeNoteSong());
+    Start("SONG.MID");
+    EXPECT_EQ(Caption(), "MIDI Kesmotron - SONG.MID");
+    char entry[32] = {};
+    GetMenuString(GetMenu(m_main), 13006, entry, sizeof entry, MF_BYCOMMAND);
+    EXPECT_STREQ(entry, "&1 C:\\SONG.MID") << "the recent files name it in full";
 }
 
 // The main window is a window object: its class keeps the object and its marker in the first
