@@ -43,16 +43,23 @@ void WritePixels(HBITMAP bitmap, const Pixels& pixels)
 
 HBRUSH CreateHalftoneBrush()
 {
-    if (g_halftone)
-        return g_halftone;
+    if (!g_halftone)
+        g_halftone = CreateMonochromePatternBrush({ 0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00 });
+    return g_halftone;
+}
+
+HBRUSH CreateMonochromePatternBrush(const BYTE (&rows)[8])
+{
     // Rows are padded to a word.
-    static constexpr BYTE kRows[16] = { 0x88, 0, 0x00, 0, 0x22, 0, 0x00, 0, 0x88, 0, 0x00, 0, 0x22, 0, 0x00, 0 };
-    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, kRows);
+    BYTE padded[16] = {};
+    for (size_t row = 0; row < 8; ++row)
+        padded[2 * row] = rows[row];
+    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, padded);
     if (!pattern)
         return HBRUSH();
-    g_halftone = CreatePatternBrush(pattern);
+    HBRUSH brush = CreatePatternBrush(pattern);
     DeleteObject(pattern);
-    return g_halftone;
+    return brush;
 }
 
 void FixBitmapFace(HBITMAP bitmap)

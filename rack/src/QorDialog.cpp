@@ -47,6 +47,14 @@ void TrimDialogSystemMenu(HWND hwnd, DWORD style)
     DeleteMenu(menu, 0, MF_BYCOMMAND);
 }
 
+HWND FirstTabStop(HWND dialog, HWND first)
+{
+    // Backwards from the first control, then forwards: the first enabled, visible tab stop at or
+    // after it.
+    HWND focus = GetNextDlgTabItem(dialog, GetNextDlgTabItem(dialog, first, TRUE), FALSE);
+    return focus ? focus : first;
+}
+
 namespace {
 
 LRESULT OnNcCreate(HWND hwnd, const CREATESTRUCT* create)
@@ -66,9 +74,7 @@ LRESULT OnCreate(HWND hwnd, const CREATESTRUCT* create)
         return -1;
     if (first == kNoDialogControls)
         return 0;
-    HWND focus = GetNextDlgTabItem(hwnd, GetNextDlgTabItem(hwnd, first, TRUE), FALSE);
-    if (!focus)
-        focus = first;
+    HWND focus = FirstTabStop(hwnd, first);
     if (SendMessage(hwnd, WM_INITDIALOG, focus.value, 0))
         SetFocus(focus);
     return 0;

@@ -6,6 +6,8 @@ namespace platform {
 
 // Counts the attempt and tells whether it must fail. Safe from any thread.
 [[nodiscard]] bool ShouldFailAllocation();
+// Whether MakeProcInstance must fail to make its thunk; outside the count above.
+[[nodiscard]] bool ShouldFailProcInstance();
 
 namespace testing {
 
@@ -13,7 +15,9 @@ namespace testing {
     void FailNthAllocation(unsigned n);
     // Every attempt from the n-th from now on fails. 0 disarms.
     void FailAllocationsFrom(unsigned n);
-    // Disarms both and sets the attempt count back to 0.
+    // While set, no procedure instance can be made.
+    void FailProcInstances(bool fail);
+    // Disarms all three and sets the attempt count back to 0.
     void ResetAllocationFaults();
     // Attempts since the last reset.
     [[nodiscard]] unsigned AllocationAttempts();

@@ -51,6 +51,7 @@ HMODULE GetModuleHandle(LPCSTR name);
 int GetModuleUsage(HINSTANCE module);
 int GetModuleFileName(HINSTANCE module, LPSTR buffer, int size);
 FARPROC GetProcAddress(HINSTANCE module, LPCSTR nameOrOrdinal);
+// Null when the thunk cannot be made.
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
 void FreeProcInstance(FARPROC proc);
 

@@ -16,14 +16,16 @@ namespace platform {
 
 namespace {
 
-// Arguments naming files the user can see become their DOS form, as the programs expect.
+// Arguments naming files the user can see become their full DOS form, as the programs expect; a
+// name relative to the shell's directory too, since a desktop this line is handed to may have
+// started in another one.
 std::string CommandLine(const char* moduleName, int argc, char** argv)
 {
     std::string line = moduleName;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::error_code ec;
-        if (arg.find('/') != std::string::npos && std::filesystem::exists(arg, ec)) {
+        if (!arg.empty() && std::filesystem::exists(arg, ec)) {
             char dos[256];
             if (HostPathToDos(std::filesystem::absolute(arg, ec), dos, sizeof dos))
                 arg = dos;

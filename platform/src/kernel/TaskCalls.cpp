@@ -2,6 +2,7 @@
 
 #include "kernel/Desktop.h"
 #include "kernel/ModuleResourceSource.h"
+#include "platform/AllocationFaults.h"
 #include "platform/Drives.h"
 #include "platform/Tasks.h"
 
@@ -79,7 +80,7 @@ FARPROC GetProcAddress(HINSTANCE module, LPCSTR nameOrOrdinal)
 
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE)
 {
-    return proc;
+    return platform::ShouldFailProcInstance() ? nullptr : proc;
 }
 
 void FreeProcInstance(FARPROC) { }

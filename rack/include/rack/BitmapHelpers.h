@@ -6,6 +6,8 @@
 
 // The 8x8 pattern 0x88, 0x00, 0x22, 0x00 twice over, made once and kept for the program's run.
 HBRUSH CreateHalftoneBrush();
+// A new brush of an 8x8 monochrome pattern, its rows given top to bottom; 0 when it cannot be made.
+[[nodiscard]] HBRUSH CreateMonochromePatternBrush(const BYTE (&rows)[8]);
 // Repaints the light grey (C0C0C0) pixels of a colour bitmap in the button face when that is
 // another colour; monochrome bitmaps are left alone.
 void FixBitmapFace(HBITMAP bitmap);

@@ -31,6 +31,9 @@ int RunModalLoop(HWND owner, const std::function<HWND()>& create);
 // innermost first.
 void EndModalDialog(HWND dialog, int result);
 
+// The control a new dialog's WM_INITDIALOG offers the focus: the first enabled, visible tab stop
+// at or after its first control, else the first control.
+HWND FirstTabStop(HWND dialog, HWND first);
 // Keeps Move and Close in a dialog's system menu, and Restore, Minimize, Maximize and Size as its
 // style bits allow.
 void TrimDialogSystemMenu(HWND hwnd, DWORD style);

@@ -33,14 +33,14 @@ void AboutDialog::RunModal(HWND owner)
 {
     m_splash = 0;
     ParkDialogObject(this);
-    m_result = RunSequencerDialog(ProgramInstance(), kTemplateName, owner, RakSlotDlgProc);
+    m_result = RunSequencerDialog(ProgramInstance(), kTemplateName, owner, Objects().slotProc);
 }
 
 HWND AboutDialog::ShowSplash(HWND owner)
 {
     m_splash = 1;
     ParkDialogObject(this);
-    const HWND splash = CreateSequencerDialog(ProgramInstance(), kTemplateName, owner, RakSlotDlgProc);
+    const HWND splash = CreateSequencerDialog(ProgramInstance(), kTemplateName, owner, Objects().slotProc);
     if (splash)
         SetTimer(splash, kSplashTimer, kSplashMs, nullptr);
     return splash;

@@ -23,8 +23,6 @@
 #include "platform/Text.h"
 #include "platform/Windows.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr int kHelpTextSize = 256;
@@ -52,19 +50,19 @@ LRESULT HelpMsgFilterProc(int code, WPARAM wParam, LPARAM lParam)
 
 HelpManager::HelpManager(HWND mainWindow)
     : m_main(mainWindow)
+    , m_helpFile(ProgramInstance())
 {
     m_on = ReadSettingInt(CFG_ONE_LINE_HELP, 1) != 0 ? 1 : 0;
     CheckOneLineHelp(m_main, m_on != 0);
-    // The help file is the program's own file with "hlp" for its extension.
-    if (GetModuleFileName(ProgramInstance(), m_helpFile, sizeof m_helpFile - 4) > 0) {
-        if (char* dot = std::strrchr(m_helpFile, '.'))
-            std::strcpy(dot + 1, "hlp");
-    }
     m_helpMessage = RegisterWindowMessage("commdlg_help");
     g_help = this;
     Objects().showHelpLine = [](int stringId) {
         if (g_help)
             g_help->ShowHelpLine(stringId);
+    };
+    Objects().showHelpIndex = [](HWND window) {
+        if (g_help)
+            g_help->ShowIndex(window);
     };
     m_hook = SetWindowsHookEx(WH_MSGFILTER, HelpMsgFilterProc, ProgramInstance(), GetCurrentTask());
 }
@@ -76,6 +74,7 @@ HelpManager::~HelpManager()
     if (g_help == this) {
         g_help = nullptr;
         Objects().showHelpLine = nullptr;
+        Objects().showHelpIndex = nullptr;
     }
     if (m_hook)
         UnhookWindowsHookEx(m_hook);
@@ -186,7 +185,7 @@ void HelpManager::OnActivate(HWND hwnd, WPARAM wParam, LPARAM lParam)
 void HelpManager::ShowIndex(HWND window) const
 {
     if (window)
-        WinHelp(window, m_helpFile, HELP_INDEX, 0);
+        WinHelp(window, m_helpFile.Path(), HELP_INDEX, 0);
 }
 
 LRESULT HelpManager::OnHelpMessage(UINT message, WPARAM wParam) const
@@ -200,7 +199,7 @@ LRESULT HelpManager::OnHelpMessage(UINT message, WPARAM wParam) const
 void HelpManager::OnCommand(HWND hwnd, WPARAM id)
 {
     if (id == IDM_HELP_CONTENTS) {
-        WinHelp(hwnd, m_helpFile, HELP_INDEX, 0);
+        WinHelp(hwnd, m_helpFile.Path(), HELP_INDEX, 0);
     } else if (id == IDM_ONE_LINE_HELP) {
         m_on ^= 1;
         CheckOneLineHelp(m_main, m_on != 0);
@@ -214,7 +213,7 @@ LRESULT HelpManager::OnMsgFilter(int code, WPARAM wParam, LPARAM lParam) const
     const MSG* msg = reinterpret_cast<const MSG*>(lParam);
     if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_F1) {
         if (code == MSGF_MENU) {
-            WinHelp(m_main, m_helpFile, HELP_INDEX, 0);
+            WinHelp(m_main, m_helpFile.Path(), HELP_INDEX, 0);
             return 1;
         }
         if (code == MSGF_DIALOGBOX) {

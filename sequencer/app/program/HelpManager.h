@@ -5,6 +5,7 @@
 
 #include "platform/Hooks.h"
 #include "platform/Messages.h"
+#include "rack/HelpPath.h"
 
 #include <string>
 
@@ -45,7 +46,7 @@ private:
     uint16_t m_on = 1;
     int m_shownId = 0;
     std::string m_shownText;
-    char m_helpFile[128] = {};
+    HelpPath m_helpFile; // the program's file with "hlp" for its extension
     UINT m_helpMessage = 0;
     HHOOK m_hook;
 };

@@ -26,7 +26,7 @@ QOR_PUBLIC int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine
     if (!BindEngineImports(GetModuleHandle("KESMOENG")))
         return 0;
     std::unique_ptr<SequencerApp> app(new (std::nothrow) SequencerApp(instance, previous, commandLine, showCommand));
-    if (!app) {
+    if (!app || !app->Instance()) {
         MessageBox(HWND(), "Not enough memory to run application", kProductName, MB_SYSTEMMODAL | MB_ICONHAND);
         return 0;
     }

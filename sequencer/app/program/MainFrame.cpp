@@ -25,6 +25,7 @@
 
 #include "engine/EngineClient.h"
 #include "engine/EngineImports.h"
+#include "platform/Bitmaps.h"
 #include "platform/Help.h"
 #include "platform/Input.h"
 #include "platform/Menus.h"
@@ -70,8 +71,6 @@ constexpr int kDeferredWindows = 5;
 constexpr int kPaneEdgeColumns = 2;
 constexpr size_t kDropNameSize = 144;
 
-MainFrame* g_frame = nullptr;
-
 Song& CurrentSong()
 {
     return TheSong();
@@ -100,9 +99,10 @@ void CheckItem(HWND hwnd, UINT id, bool on)
 
 void ReportOpenedDevices(HWND hwnd, uint16_t result)
 {
-    if (result & (ODR_INPUT_FAILED | ODR_PORT_FAILED))
-        MessageBoxId(hwnd, IDS_MIDI_NOT_RESPONDING, MB_YESNO | MB_ICONQUESTION, 0);
-    else if (result & ODR_NO_OUTPUT)
+    if (result & (ODR_INPUT_FAILED | ODR_PORT_FAILED)) {
+        if (MessageBoxId(hwnd, IDS_MIDI_NOT_RESPONDING, MB_YESNO | MB_ICONQUESTION, 0) == IDYES)
+            SendMessage(hwnd, WM_COMMAND, IDM_MIDI_INPUT, 0);
+    } else if (result & ODR_NO_OUTPUT)
         MessageBoxId(hwnd, IDS_NO_MIDI_OUT_DEVICES, MB_ICONEXCLAMATION, 0);
     else if (result & ODR_NO_INPUT)
         MessageBoxId(hwnd, IDS_NO_MIDI_IN_DEVICES, MB_ICONEXCLAMATION, 0);
@@ -110,22 +110,22 @@ void ReportOpenedDevices(HWND hwnd, uint16_t result)
 
 } // namespace
 
-HWND MainFrame::Create(HINSTANCE instance, LPCSTR commandLine)
+BOOL RegisterMainClass(HINSTANCE instance, LPCSTR menuName)
 {
-    g_frame = this;
+    return RegisterObjectClass(kMainClassName, CS_BYTEALIGNCLIENT, LoadIcon(instance, "APPICON"),
+        LoadCursor(HINSTANCE(), IDC_ARROW), HBRUSH(static_cast<WORD>(COLOR_BTNFACE + 1)), menuName, 0, 0);
+}
+
+HWND MainFrame::CreateFrame(LPCSTR commandLine)
+{
     m_commandLine = commandLine;
     const int width = kMixerStrips * kStripPitch + kCaptionColumnWidth + 2 * GetSystemMetrics(SM_CXBORDER);
     const int height = kMixerHeight + GetSystemMetrics(SM_CYMENU) + GetSystemMetrics(SM_CYCAPTION)
         + GetSystemMetrics(SM_CYBORDER) + kPanesHeight;
     // Clipping the children keeps the frame's face, erased after a dialog over it closes, off the
     // panes' displays that were repainted before it.
-    return CreateWindow(kMainClassName, "", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, CW_USEDEFAULT,
-        CW_USEDEFAULT, width, height, HWND(), HMENU(), instance, nullptr);
-}
-
-LRESULT MainFrame::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return g_frame ? g_frame->WndProc(hwnd, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam);
+    return Create(kMainClassName, "", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, CW_USEDEFAULT,
+        CW_USEDEFAULT, width, height, HWND(), HMENU(), nullptr);
 }
 
 bool MainFrame::CreatePanes(HWND hwnd)
@@ -135,9 +135,9 @@ bool MainFrame::CreatePanes(HWND hwnd)
     if (!m_transportPane || !m_statusPane)
         return false;
     ParkDialogObject(m_transportPane.get());
-    CreateSequencerDialog(ProgramInstance(), MAKEINTRESOURCE(IDD_TRANSPORT_PANE), hwnd, RakSlotDlgProc);
+    CreateSequencerDialog(ProgramInstance(), MAKEINTRESOURCE(IDD_TRANSPORT_PANE), hwnd, Objects().slotProc);
     ParkDialogObject(m_statusPane.get());
-    CreateSequencerDialog(ProgramInstance(), MAKEINTRESOURCE(IDD_STATUS_PANE), hwnd, RakSlotDlgProc);
+    CreateSequencerDialog(ProgramInstance(), MAKEINTRESOURCE(IDD_STATUS_PANE), hwnd, Objects().slotProc);
     m_transportPane->SetStatusPane(m_statusPane->Window());
     return true;
 }

@@ -10,6 +10,7 @@
 #include "TransportPane.h"
 
 #include "platform/Messages.h"
+#include "rack/WindowObject.h"
 
 #include <memory>
 
@@ -17,20 +18,21 @@ inline constexpr char kMainClassName[] = "MIDI Kesmotron";
 inline constexpr UINT UM_SHOWTEMPO = WM_USER + 1;
 inline constexpr UINT UM_OPENREQUEST = WM_USER + 16;
 
-class MainFrame {
+// The main window's class, a window-object class: its windows find their MainFrame at their
+// first message.
+BOOL RegisterMainClass(HINSTANCE instance, LPCSTR menuName);
+
+class MainFrame : public ObjectWindow {
 public:
     MainFrame() = default;
-    MainFrame(const MainFrame&) = delete;
-    MainFrame& operator=(const MainFrame&) = delete;
 
     // Creates the main window with its size for sixteen mixer strips; 0 when it could not be made.
-    HWND Create(HINSTANCE instance, LPCSTR commandLine);
-    static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND CreateFrame(LPCSTR commandLine);
+    LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     BOOL QueryClose(bool endSession);
 
 private:
-    LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnCreate(HWND hwnd);
     void OnCommand(HWND hwnd, WPARAM id, HWND control, WORD code);
     void OnSongChanged(HWND hwnd, LPARAM change);

@@ -33,6 +33,7 @@
 #include "platform/Resources.h"
 #include "platform/Strings.h"
 #include "platform/SystemMetrics.h"
+#include "platform/Tasks.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
 #include "rack/ProgramInstance.h"
@@ -88,16 +89,7 @@ BOOL RegisterClasses(HINSTANCE instance)
         return 1;
     if (!LoadString(instance, IDS_MENU_NAME, g_menuName, sizeof g_menuName))
         return 1;
-    WNDCLASS main;
-    main.style = CS_BYTEALIGNCLIENT;
-    main.lpfnWndProc = MainFrame::Procedure;
-    main.hInstance = instance;
-    main.hIcon = LoadIcon(instance, "APPICON");
-    main.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-    main.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_BTNFACE + 1));
-    main.lpszMenuName = g_menuName;
-    main.lpszClassName = kMainClassName;
-    if (!RegisterClass(&main))
+    if (!RegisterMainClass(instance, g_menuName))
         return 1;
     return InitDialogKit() && RegisterMixerClasses() ? 0 : 1;
 }
@@ -155,8 +147,12 @@ BOOL SequencerApp::Init()
         ~CursorBack() { SetCursor(cursor); }
     } back { previousCursor };
 
-    if (!LoadString(m_instance, IDS_CANNOT_INITIALIZE, m_failureText, sizeof m_failureText))
+    // Without its own failure text the program cannot say why it stops; the caller then says it
+    // ran out of memory.
+    if (!LoadString(m_instance, IDS_CANNOT_INITIALIZE, m_failureText, sizeof m_failureText)) {
+        m_instance = HINSTANCE();
         return FALSE;
+    }
     void* block = EngineAllocZeroed(sizeof(EngineClient));
     if (!block) {
         FailureBox();
@@ -185,6 +181,10 @@ BOOL SequencerApp::Init()
 
 int SequencerApp::InitInstance()
 {
+    Objects().slotProc
+        = reinterpret_cast<DLGPROC>(MakeProcInstance(reinterpret_cast<FARPROC>(&RakSlotDlgProc), m_instance));
+    if (!Objects().slotProc)
+        return kFailureReported;
     g_resources = new (std::nothrow) ResourceList();
     if (!g_resources)
         return kFailureReported;
@@ -216,7 +216,7 @@ int SequencerApp::InitInstance()
     Objects().slave = g_link;
     Objects().document = g_document;
 
-    const HWND main = g_frame->Create(m_instance, m_commandLine);
+    const HWND main = g_frame->CreateFrame(m_commandLine);
     if (!main)
         return kFailureReported;
     int show = m_showCommand;
@@ -277,6 +277,8 @@ SequencerApp::~SequencerApp()
             DestroyWindow(client->mainWindow);
     }
     CloseMixerWindow();
+    if (Objects().slotProc)
+        FreeProcInstance(reinterpret_cast<FARPROC>(Objects().slotProc));
     Objects() = SequencerObjects();
     delete g_recent;
     g_recent = nullptr;

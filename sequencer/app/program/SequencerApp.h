@@ -21,6 +21,8 @@ public:
 
     // False when start-up failed; its box has been shown then.
     [[nodiscard]] bool Started() const { return m_started; }
+    // 0 when start-up could not load its own failure text.
+    [[nodiscard]] HINSTANCE Instance() const { return m_instance; }
     // Until WM_QUIT.
     int Run();
 

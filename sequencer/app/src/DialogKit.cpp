@@ -10,20 +10,6 @@
 
 #include <optional>
 
-namespace {
-
-// The first control at or after `first` that takes the tab, else `first` itself.
-HWND FirstTabStop(HWND first)
-{
-    for (HWND control = first; control; control = GetWindow(control, GW_HWNDNEXT)) {
-        if (GetWindowLong(control, GWL_STYLE) & WS_TABSTOP)
-            return control;
-    }
-    return first;
-}
-
-} // namespace
-
 BOOL InitDialogKit()
 {
     return TRUE;
@@ -55,7 +41,7 @@ HWND BuildDialogFromTemplate(HINSTANCE instance, std::span<const uint8_t> dialog
             first = control;
     }
     if (complete && first) {
-        HWND focus = FirstTabStop(first);
+        HWND focus = FirstTabStop(dialog, first);
         if (SendMessage(dialog, WM_INITDIALOG, focus.value, 0))
             SetFocus(focus);
     }

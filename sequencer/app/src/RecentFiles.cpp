@@ -79,7 +79,9 @@ void RecentFiles::OpenEntry(UINT id)
         return;
     char name[kRecentNameSize];
     lstrcpy(name, m_names[index]);
-    document->Open(name, true);
+    const uint8_t result = document->Open(name, true);
     document->UpdateCaption();
-    TheSong().modified = 0;
+    // An empty entry or a cancelled save question leaves the song and its unsaved changes alone.
+    if (result != DOC_NOT_OPENED && result != DOC_CANCELLED)
+        TheSong().modified = 0;
 }

@@ -80,6 +80,18 @@ void SongDocument::SetPath(LPCSTR path)
     SplitPath();
 }
 
+void SongDocument::KeepPrevious()
+{
+    CopyPath(m_previousPath, m_path);
+    m_previousFormat = format;
+}
+
+void SongDocument::RestorePrevious()
+{
+    SetPath(m_previousPath);
+    format = m_previousFormat;
+}
+
 void SongDocument::SplitPath()
 {
     m_directory[0] = '\0';
@@ -205,11 +217,11 @@ uint8_t SongDocument::Save()
 
 uint8_t SongDocument::SaveAs(LPCSTR name)
 {
-    CopyPath(m_previousPath, m_path);
+    KeepPrevious();
     if (name) {
         SetPath(name);
     } else if (!RunFileDialog(true, m_path)) {
-        RestorePreviousPath();
+        RestorePrevious();
         return DOC_CANCELLED;
     }
     SplitPath();
@@ -218,7 +230,7 @@ uint8_t SongDocument::SaveAs(LPCSTR name)
 
 uint8_t SongDocument::OpenDialog()
 {
-    CopyPath(m_previousPath, m_path);
+    KeepPrevious();
     if (QuerySave(false) == QS_CANCELLED)
         return DOC_CANCELLED;
     char chosen[kDocumentPathSize] = {};
@@ -232,16 +244,20 @@ uint8_t SongDocument::Open(LPCSTR path, bool forced)
 {
     if (!path || path[0] == '\0')
         return DOC_NOT_OPENED;
-    CopyPath(m_previousPath, m_path);
+    // A name relative to the current directory becomes its full path, which the caption, the save
+    // question and the recent files show.
+    OFSTRUCT info;
+    if (OpenFile(path, &info, OF_PARSE) != HFILE_ERROR)
+        path = info.szPathName;
+    KeepPrevious();
     if (!forced && std::strcmp(path, m_path) == 0)
         return DOC_OK;
     if (QuerySave(false) == QS_CANCELLED)
         return DOC_CANCELLED;
     SetPath(path);
-    OFSTRUCT info;
     if (OpenFile(m_path, &info, OF_EXIST) == HFILE_ERROR) {
         MessageBoxFormat(MainWindow(), MB_ICONEXCLAMATION, IDS_CANNOT_FIND, m_path);
-        RestorePreviousPath();
+        RestorePrevious();
     }
     format = kFormatStandard;
     const uint8_t result = Load();
@@ -255,7 +271,7 @@ uint8_t SongDocument::Load()
     WaitCursor wait;
     const HFILE file = _lopen(m_path, OF_READ);
     if (file == HFILE_ERROR) {
-        RestorePreviousPath();
+        RestorePrevious();
         return DOC_NOT_OPENED;
     }
     m_open = true;
@@ -269,7 +285,7 @@ uint8_t SongDocument::Load()
         TheSong().modified = 0;
         UpdateCaption();
     } else if (result == DOC_NOT_SONG) {
-        RestorePreviousPath();
+        RestorePrevious();
         result = DOC_OK;
     } else {
         Close();

@@ -48,6 +48,7 @@ void AppTest::SetUp()
     Objects().recent = m_recent.get();
     Objects().resources = m_resources.get();
     Objects().font = m_resources->AddFont(8, "Helv", 0, FF_SWISS);
+    Objects().slotProc = RakSlotDlgProc;
 }
 
 void AppTest::TearDown()

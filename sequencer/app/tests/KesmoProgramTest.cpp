@@ -1,14 +1,18 @@
 // The sequencer program as a user starts it: a song on its command line, a second start that hands
 // its song over, and the Space key that plays and stops.
 
+#include "CoreTest.h"
 #include "DialogTestSupport.h"
 #include "SongFiles.h"
 
+#include "rack/WindowObject.h"
 #include "sequencer/core/SettingsStore.h"
 
+#include "platform/AllocationFaults.h"
 #include "platform/Display.h"
 #include "platform/SystemMetrics.h"
 #include "platform/Input.h"
+#include "platform/Menus.h"
 #include "platform/Messages.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
@@ -120,6 +124,67 @@ TEST_F(KesmoProgramTest, AStoredPlaceOffTheScreenIsBroughtBackOnIt)
         EXPECT_LE(frame.bottom, std::max<int>(screenHeight, frame.bottom - frame.top)) << place.top;
         TearDown();
     }
+}
+
+TEST_F(KesmoProgramTest, ANameInTheCurrentDirectoryIsNamedInFull)
+{
+    WriteSongFile(m_desktop, "SONG.MID", ThreeNoteSong());
+    Start("SONG.MID");
+    EXPECT_EQ(Caption(), "MIDI Kesmotron - SONG.MID");
+    char entry[32] = {};
+    GetMenuString(GetMenu(m_main), 13006, entry, sizeof entry, MF_BYCOMMAND);
+    EXPECT_STREQ(entry, "&1 C:\\SONG.MID") << "the recent files name it in full";
+}
+
+// The main window is a window object: its class keeps the object and its marker in the first
+// eight extra bytes, and the window holds both from its first message on.
+TEST_F(KesmoProgramTest, TheMainWindowIsBoundToItsObject)
+{
+    Start("");
+    EXPECT_EQ(GetClassWord(m_main, GCW_CBWNDEXTRA), 8);
+    EXPECT_EQ(GetWindowLong(m_main, 4), kObjectWindowMarker);
+    EXPECT_NE(GetWindowLong(m_main, 0), 0);
+}
+
+TEST_F(KesmoProgramTest, WithoutTheDialogProcedureInstanceTheStartFailsWithItsBox)
+{
+    platform::testing::FailProcInstances(true);
+    ASSERT_GE(WinExec("KESMO", SW_SHOWNORMAL), 32u);
+    m_desktop.RunUntilIdle();
+    platform::testing::FailProcInstances(false);
+    EXPECT_FALSE(FindWindow("MIDI Kesmotron", nullptr));
+    ASSERT_EQ(m_desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_desktop.MessageBoxes()[0].text, "Cannot initialize application.\nTry closing other applications.");
+}
+
+// A chosen MIDI input that does not open asks whether to change it; Yes opens the MIDI input dialog
+// over the main window, and the start goes on when it closes.
+TEST_F(KesmoProgramTest, AnInputThatDoesNotAnswerOffersTheInputDialog)
+{
+    using platform::testing::MidiCapture;
+    platform::testing::MidiInDeviceSpec broken;
+    broken.name = "Broken In";
+    broken.openError = MMSYSERR_ALLOCATED;
+    m_desktop.Midi().SetDevices({ MidiCapture::DefaultOut() }, MidiCapture::DefaultMapper(), { broken });
+    WriteKesmoIni(m_desktop, "[Options]\r\nMidiIn=Broken In\r\n");
+    m_desktop.QueueMessageBoxAnswer(IDOK); // what the device said
+    m_desktop.QueueMessageBoxAnswer(IDYES); // change it?
+    ASSERT_GE(WinExec("KESMO", SW_SHOWNORMAL), 32u);
+    m_desktop.RunUntilIdle();
+    const HWND dialog = FindWindow("#32770", "MIDI Input Device");
+    ASSERT_TRUE(IsWindow(dialog));
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    const auto& boxes = m_desktop.MessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, "Selected MIDI configuration is not responding.\nWould you like to change it?");
+    const uint64_t at = m_desktop.ElapsedMs();
+    m_desktop.Key(at + 10, VK_ESCAPE, true);
+    m_desktop.Key(at + 20, VK_ESCAPE, false);
+    m_desktop.RunUntil([] { return false; }, at + 3000);
+    EXPECT_FALSE(IsWindow(dialog));
+    m_main = FindWindow("MIDI Kesmotron", nullptr);
+    ASSERT_TRUE(IsWindow(m_main)) << "the start went on";
+    EXPECT_TRUE(IsWindowEnabled(m_main));
 }
 
 TEST_F(KesmoProgramTest, ASecondStartHandsItsSongToTheFirst)

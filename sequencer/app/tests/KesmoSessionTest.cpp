@@ -266,6 +266,116 @@ TEST_F(KesmoSessionTest, HelpOpensTheContents)
     EXPECT_EQ(button.file, f1.file);
 }
 
+// Every modal dialog a command opens shows over the main window, which waits disabled until a key
+// ends the dialog.
+struct ModalCase {
+    const char* name;
+    WPARAM command; // 0: the Info button of the mixer's first strip
+    const char* caption; // null for none
+    UINT closingKey;
+};
+
+class KesmoDialogTest : public KesmoSessionTest {
+protected:
+    void TearDown() override
+    {
+        // The Info button gave its strip a track: the song is not saved on the way out.
+        m_desktop.QueueMessageBoxAnswer(IDNO);
+        KesmoSessionTest::TearDown();
+    }
+    HWND Mixer() const
+    {
+        for (HWND child = GetWindow(m_main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            char className[32] = {};
+            GetClassName(child, className, sizeof className);
+            if (std::string(className) == "RakKesmoCls")
+                return child;
+        }
+        return HWND();
+    }
+    void ClickAt(HWND control)
+    {
+        RECT rect;
+        GetWindowRect(control, &rect);
+        const POINT middle { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
+        const uint64_t at = m_desktop.ElapsedMs();
+        m_desktop.MouseButton(at, VK_LBUTTON, true, middle);
+        m_desktop.MouseButton(at + 20, VK_LBUTTON, false, middle);
+        m_desktop.Advance(30);
+    }
+    void Press(UINT key)
+    {
+        const uint64_t at = m_desktop.ElapsedMs();
+        m_desktop.Key(at + 10, key, true);
+        m_desktop.Key(at + 20, key, false);
+        m_desktop.RunUntil([] { return false; }, at + 40);
+    }
+    HWND Open(const ModalCase& c)
+    {
+        SetActiveWindow(m_main);
+        if (c.command) {
+            Menu(c.command);
+        } else {
+            const HWND info = GetDlgItem(Mixer(), 16);
+            EXPECT_TRUE(info);
+            ClickAt(info);
+        }
+        return FindWindow("#32770", c.caption);
+    }
+};
+
+class KesmoModalTest : public KesmoDialogTest, public ::testing::WithParamInterface<ModalCase> { };
+
+TEST_P(KesmoModalTest, ShowsAndEndsWithItsKey)
+{
+    const ModalCase& c = GetParam();
+    const HWND dialog = Open(c);
+    ASSERT_TRUE(IsWindow(dialog));
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_FALSE(IsWindowEnabled(m_main)) << "modal";
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_TRUE(platform::SaveScreenshot(
+        platform::testing::ScreenshotPath(std::string("kesmo-modal-") + c.name + ".png").c_str()));
+    Press(c.closingKey);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(IsWindowEnabled(m_main));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, KesmoModalTest,
+    ::testing::Values(ModalCase { "info", 0, "Channel 1", VK_ESCAPE },
+        ModalCase { "midi-input", 13206, "MIDI Input Device", VK_ESCAPE },
+        ModalCase { "about", 13502, nullptr, VK_RETURN }),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::erase(name, '-');
+        return name;
+    });
+
+// The Info dialog's Help button and F1 in the MIDI input dialog open the help file's index for
+// the dialog.
+TEST_F(KesmoDialogTest, TheDialogsHelpReachesTheHelpFile)
+{
+    const HWND info = Open(ModalCase { "info", 0, "Channel 1", VK_ESCAPE });
+    ASSERT_TRUE(IsWindow(info));
+    const size_t calls = platform::WinHelpCalls().size();
+    ClickAt(GetDlgItem(info, 734));
+    ASSERT_EQ(platform::WinHelpCalls().size(), calls + 1);
+    const platform::WinHelpCall button = platform::WinHelpCalls().back();
+    EXPECT_EQ(button.hwnd, info);
+    EXPECT_EQ(button.command, HELP_INDEX);
+    EXPECT_TRUE(button.file.ends_with("\\KESMO.hlp")) << button.file;
+    Press(VK_ESCAPE);
+
+    const HWND input = Open(ModalCase { "midi-input", 13206, "MIDI Input Device", VK_ESCAPE });
+    ASSERT_TRUE(IsWindow(input));
+    Press(VK_F1);
+    ASSERT_EQ(platform::WinHelpCalls().size(), calls + 2);
+    EXPECT_EQ(platform::WinHelpCalls().back().hwnd, input);
+    EXPECT_EQ(platform::WinHelpCalls().back().file, button.file);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(IsWindow(input));
+}
+
 // Winding by bars while stopped, as the buttons' codes arrive: 1 press, 2 double press, 3 repeat,
 // 4 release, 6 release with Ctrl (nothing), anything past 8 nothing.
 struct WindCase {

@@ -59,14 +59,18 @@ class SongDocumentRejectTest : public SongDocumentTest, public ::testing::WithPa
 
 TEST_P(SongDocumentRejectTest, LeavesTheLoadedSongAsItWas)
 {
-    const std::string previous = OpenSong("SONG.MID", ThreeNoteSong());
+    const std::string previous = OpenSong("SONG.RMI", RiffOf(ThreeNoteSong()));
     const RejectCase& c = GetParam();
     const std::string path = WriteSongFile(m_desktop, c.name, c.bytes);
     EXPECT_EQ(m_document->Open(path.c_str(), false), DOC_OK);
     EXPECT_EQ(TakeBoxTexts(), std::vector<std::string> { c.box });
     EXPECT_EQ(std::string(m_document->Path()), previous);
     EXPECT_EQ(NoteKeys(), kThreeNotes);
-    EXPECT_EQ(Caption(), "MIDI Kesmotron - SONG.MID");
+    EXPECT_EQ(Caption(), "MIDI Kesmotron - SONG.RMI");
+    EXPECT_EQ(m_document->format, kFormatRiff) << "the document's format as it was";
+    // So the next Save writes the file in place, without the save dialog.
+    EXPECT_EQ(m_document->Save(), DOC_OK);
+    EXPECT_TRUE(TakeBoxTexts().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SongDocumentRejectTest,
@@ -90,6 +94,49 @@ TEST_F(SongDocumentTest, InvalidDataEmptiesTheSongAndLeavesItUntitled)
     EXPECT_TRUE(NoteKeys().empty());
     EXPECT_STREQ(m_document->Path(), "");
 }
+
+TEST_F(SongDocumentTest, ANameInTheCurrentDirectoryBecomesItsFullPath)
+{
+    WriteSongFile(m_desktop, "SONG.MID", ThreeNoteSong());
+    EXPECT_EQ(m_document->Open("SONG.MID", true), DOC_OK);
+    EXPECT_STREQ(m_document->Path(), "C:\\SONG.MID");
+    EXPECT_EQ(Caption(), "MIDI Kesmotron - SONG.MID");
+    EXPECT_STREQ(m_recent->Entry(0), "C:\\SONG.MID");
+    TheSong().modified = 1;
+    m_desktop.QueueMessageBoxAnswer(IDNO);
+    EXPECT_EQ(m_document->QuerySave(false), QS_NOT_SAVED);
+    EXPECT_EQ(
+        TakeBoxTexts(), std::vector<std::string> { "SONG.MID has been changed.\nWould you like to save changes?" });
+}
+
+// A recent-file entry clears the modified flag only when it got as far as opening: an empty entry
+// or a cancelled save question leaves the unsaved changes for Exit to ask about.
+struct RecentEntryCase {
+    const char* name;
+    bool emptyEntry;
+    int answer; // to the save question
+    uint16_t modified;
+};
+
+class SongDocumentRecentTest : public SongDocumentTest, public ::testing::WithParamInterface<RecentEntryCase> { };
+
+TEST_P(SongDocumentRecentTest, KeepsUnsavedChangesUnlessItOpens)
+{
+    const RecentEntryCase& c = GetParam();
+    OpenSong("SONG.MID", ThreeNoteSong());
+    if (!c.emptyEntry)
+        OpenSong("OTHER.MID", ThreeNoteSong()); // SONG.MID is now the second entry
+    TheSong().modified = 1;
+    m_desktop.QueueMessageBoxAnswer(c.answer);
+    m_recent->OpenEntry(IDM_RECENT_FIRST + (c.emptyEntry ? 3 : 1));
+    EXPECT_EQ(TheSong().modified, c.modified);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SongDocumentRecentTest,
+    ::testing::Values(RecentEntryCase { "EmptyEntry", true, IDNO, 1 },
+        RecentEntryCase { "SaveQuestionCancelled", false, IDCANCEL, 1 },
+        RecentEntryCase { "ChangesDropped", false, IDNO, 0 }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SongDocumentTest, ARiffMidiFileKeepsItsFormat)
 {

@@ -10,6 +10,7 @@ namespace {
     std::atomic<unsigned> g_attempts { 0 };
     std::atomic<unsigned> g_failAt { 0 };
     std::atomic<unsigned> g_failFrom { 0 };
+    std::atomic<bool> g_failProcInstances { false };
 
     unsigned TargetFromNow(unsigned n)
     {
@@ -25,7 +26,17 @@ bool ShouldFailAllocation()
     return attempt == g_failAt.load() || (failFrom != 0 && attempt >= failFrom);
 }
 
+bool ShouldFailProcInstance()
+{
+    return g_failProcInstances.load();
+}
+
 namespace testing {
+
+    void FailProcInstances(bool fail)
+    {
+        g_failProcInstances.store(fail);
+    }
 
     void FailNthAllocation(unsigned n)
     {
@@ -41,6 +52,7 @@ namespace testing {
     {
         g_failAt.store(0);
         g_failFrom.store(0);
+        g_failProcInstances.store(false);
         g_attempts.store(0);
     }
 

@@ -70,7 +70,7 @@ InfoDialog::InfoDialog(uint16_t channel, uint16_t port)
 int InfoDialog::Run(HWND owner)
 {
     ParkDialogObject(this);
-    return RunSequencerDialog(ProgramInstance(), MAKEINTRESOURCE(kInfoDialogTemplate), owner, RakSlotDlgProc);
+    return RunSequencerDialog(ProgramInstance(), MAKEINTRESOURCE(kInfoDialogTemplate), owner, Objects().slotProc);
 }
 
 void InfoDialog::FillPatches(HWND dialog)

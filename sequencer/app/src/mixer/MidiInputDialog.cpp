@@ -73,7 +73,7 @@ MidiInputDialog::~MidiInputDialog()
 int MidiInputDialog::Run(HWND owner)
 {
     ParkDialogObject(this);
-    m_result = static_cast<int16_t>(RunSequencerDialog(ProgramInstance(), "DRIVERS", owner, RakSlotDlgProc));
+    m_result = static_cast<int16_t>(RunSequencerDialog(ProgramInstance(), "DRIVERS", owner, Objects().slotProc));
     return m_result;
 }
 

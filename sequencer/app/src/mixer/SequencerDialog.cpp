@@ -1,10 +1,10 @@
 #include "sequencer/app/mixer/SequencerDialog.h"
 
+#include "sequencer/app/SequencerObjects.h"
+
 #include "sequencer/core/MessageBoxWindow.h"
 
-#include "platform/Help.h"
 #include "platform/Windows.h"
-#include "rack/HelpPath.h"
 
 BOOL SequencerDialog::DlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -27,6 +27,6 @@ BOOL SequencerDialog::DlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPara
 
 void SequencerDialog::ShowHelp(HWND dialog)
 {
-    if (const HelpPath* help = HelpPath::Current())
-        WinHelp(dialog, help->Path(), HELP_INDEX, 0);
+    if (auto showIndex = Objects().showHelpIndex)
+        showIndex(dialog);
 }

@@ -75,7 +75,9 @@ private:
     uint8_t Load();
     uint8_t ReadFile();
     void SetPath(LPCSTR path);
-    void RestorePreviousPath() { SetPath(m_previousPath); }
+    // The path and format an operation starts from, put back when it fails.
+    void KeepPrevious();
+    void RestorePrevious();
     void Close();
     void SplitPath();
     // The 11535 question when a track in use is silenced; false when the user cancelled.
@@ -87,5 +89,6 @@ private:
     char m_directory[140] = {};
     char m_extension[4] = {};
     char m_previousPath[kDocumentPathSize] = {};
+    uint8_t m_previousFormat = 0;
     bool m_open = false;
 };
