@@ -2,6 +2,7 @@
 
 #include "kernel/HandleValues.h"
 #include "kernel/memory/GlobalHeap.h"
+#include "kernel/RealTime.h"
 #include "kernel/ScreenSaverFiles.h"
 #include "kernel/TaskAllocations.h"
 #include "mm/MmSystem.h"
@@ -418,6 +419,8 @@ void Desktop::FireDue(uint64_t limitMs)
 
 void Desktop::InterruptLoop()
 {
+    if (RealTime::Process().Request(RealTimeRole::Interrupt))
+        m_scheduler.LendPriorityFor(m_interruptRunner, RealTime::Process());
     while (!m_stopInterrupts) {
         m_timeline.WaitForDue(m_stopInterrupts);
         if (m_stopInterrupts)

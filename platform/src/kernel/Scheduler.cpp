@@ -1,5 +1,7 @@
 #include "kernel/Scheduler.h"
 
+#include "kernel/RealTime.h"
+
 #include <algorithm>
 #include <cassert>
 #include <chrono>
@@ -44,7 +46,11 @@ void Scheduler::Enter(Runner& self, Priority priority)
         m_ready.push_back(&self);
     if (!m_owner)
         PassOn(lock);
+    else if (&self == m_urgent)
+        LendToHolder();
     WaitForBaton(lock, self);
+    if (&self == m_urgent)
+        EndLoans(lock);
 }
 
 void Scheduler::Leave(Runner& self)
@@ -127,6 +133,7 @@ void Scheduler::HandTo(Runner& self, Runner& target, bool selfBlocks, bool selfF
     UnparkAll();
     target.m_state = Runner::State::Running;
     m_owner = &target;
+    LendToHolder();
     target.m_wake.notify_one();
     WaitForBaton(lock, self);
 }
@@ -215,11 +222,47 @@ void Scheduler::PassOn(std::unique_lock<std::mutex>&)
     m_ready.pop_front();
     next->m_state = Runner::State::Running;
     m_owner = next;
+    LendToHolder();
     next->m_wake.notify_one();
+}
+
+void Scheduler::LendPriorityFor(Runner& urgent, RealTime& realTime)
+{
+    std::lock_guard lock(m_mutex);
+    m_urgent = &urgent;
+    m_realTime = &realTime;
+    m_loans.reserve(8);
+    m_ending.reserve(8);
+}
+
+void Scheduler::LendToHolder()
+{
+    if (!m_urgent || m_urgent->m_state != Runner::State::Ready || !m_owner || m_owner == m_urgent)
+        return;
+    const pid_t holder = m_owner->m_threadId;
+    if (holder == 0 || std::find(m_loans.begin(), m_loans.end(), holder) != m_loans.end())
+        return;
+    if (m_realTime->Lend(holder))
+        m_loans.push_back(holder);
+}
+
+void Scheduler::EndLoans(std::unique_lock<std::mutex>& lock)
+{
+    if (m_loans.empty())
+        return;
+    // The urgent runner holds the baton, so every lender has let it go; they are lowered outside
+    // the lock, which a lowered thread would otherwise hold while the machine's other work runs.
+    m_ending.swap(m_loans);
+    lock.unlock();
+    for (pid_t thread : m_ending)
+        m_realTime->EndLoan(thread);
+    m_ending.clear();
+    lock.lock();
 }
 
 void Scheduler::WaitForBaton(std::unique_lock<std::mutex>& lock, Runner& self)
 {
+    self.m_threadId = CurrentThreadId();
     self.m_wake.wait(lock, [&] { return m_owner == &self || self.m_state == Runner::State::Buried; });
     if (self.m_state != Runner::State::Buried)
         return;
