@@ -32,15 +32,13 @@ public:
     int fifoRefusal = 0;
     std::string brokerRefusal;
     std::vector<std::string> calls;
-    std::promise<void> lent; // the first time another thread was raised
+    std::promise<void> lent; // set by the second raise: the first is the interrupt's own request
 
     int SetFifo(pid_t thread, int priority) override
     {
         calls.push_back("fifo " + Who(thread) + " " + std::to_string(priority));
-        if (thread != self && !m_lentOnce) {
-            m_lentOnce = true;
+        if (++m_raises == 2)
             lent.set_value();
-        }
         return fifoRefusal;
     }
     void SetOrdinary(pid_t thread) override { calls.push_back("ordinary " + Who(thread)); }
@@ -54,7 +52,7 @@ public:
 
 private:
     std::string Who(pid_t thread) const { return thread == self ? "self" : "other"; }
-    bool m_lentOnce = false;
+    int m_raises = 0;
 };
 
 // What was said on the complaints stream.
@@ -158,7 +156,7 @@ TEST(RealTimeTest, TheBatonsHolderRunsAtTheInterruptsPriorityUntilTheInterruptHa
     Runner task("task");
     Runner interrupt("interrupt");
     ASSERT_TRUE(realTime.Request(RealTimeRole::Interrupt));
-    scheduler.LendPriorityFor(interrupt, realTime);
+    scheduler.SetUrgent(interrupt, &realTime);
     std::future<void> lent = system.lent.get_future();
 
     std::promise<void> holding;
@@ -176,6 +174,45 @@ TEST(RealTimeTest, TheBatonsHolderRunsAtTheInterruptsPriorityUntilTheInterruptHa
     taskThread.join();
 
     EXPECT_THAT(calls, ElementsAre("fifo self 10", "fifo other 10", "ordinary other"));
+}
+
+TEST(RealTimeTest, AnInterruptPointLetsTheWaitingInterruptRunAndGivesTheBatonStraightBack)
+{
+    ScriptedSystem system;
+    Complaints complaints;
+    RealTime realTime(system, complaints.File());
+    Scheduler scheduler;
+    Runner task("task");
+    Runner other("other");
+    Runner interrupt("interrupt");
+    ASSERT_TRUE(realTime.Request(RealTimeRole::Interrupt));
+    scheduler.SetUrgent(interrupt, &realTime);
+    std::future<void> waiting = system.lent.get_future();
+    std::vector<std::string> order; // appended only by the baton's holder
+
+    scheduler.Enter(task);
+    scheduler.LetUrgentIn(task); // nobody waits: goes straight on
+    std::thread otherThread([&] {
+        scheduler.Enter(other);
+        order.push_back("other");
+        scheduler.Leave(other);
+    });
+    while (!scheduler.AnyoneReady())
+        std::this_thread::yield();
+    std::thread interruptThread([&] {
+        scheduler.Enter(interrupt, Scheduler::Priority::First);
+        order.push_back("interrupt");
+        scheduler.Leave(interrupt);
+    });
+    waiting.wait_for(std::chrono::seconds(10));
+    order.push_back("task before");
+    scheduler.LetUrgentIn(task);
+    order.push_back("task after");
+    scheduler.Leave(task);
+    interruptThread.join();
+    otherThread.join();
+
+    EXPECT_THAT(order, ElementsAre("task before", "interrupt", "task after", "other"));
 }
 
 } // namespace

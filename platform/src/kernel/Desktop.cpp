@@ -417,10 +417,16 @@ void Desktop::FireDue(uint64_t limitMs)
         (*action)();
 }
 
+void Desktop::InterruptPoint()
+{
+    if (Task* self = t_task; self && !InInterrupt())
+        m_scheduler.LetUrgentIn(self->GetRunner());
+}
+
 void Desktop::InterruptLoop()
 {
-    if (RealTime::Process().Request(RealTimeRole::Interrupt))
-        m_scheduler.LendPriorityFor(m_interruptRunner, RealTime::Process());
+    const bool realTime = RealTime::Process().Request(RealTimeRole::Interrupt);
+    m_scheduler.SetUrgent(m_interruptRunner, realTime ? &RealTime::Process() : nullptr);
     while (!m_stopInterrupts) {
         m_timeline.WaitForDue(m_stopInterrupts);
         if (m_stopInterrupts)

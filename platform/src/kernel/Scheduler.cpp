@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -44,13 +45,17 @@ void Scheduler::Enter(Runner& self, Priority priority)
         m_ready.push_front(&self);
     else
         m_ready.push_back(&self);
-    if (!m_owner)
+    if (!m_owner) {
         PassOn(lock);
-    else if (&self == m_urgent)
+    } else if (&self == m_urgent) {
+        m_urgentWaiting = true;
         LendToHolder();
+    }
     WaitForBaton(lock, self);
-    if (&self == m_urgent)
+    if (&self == m_urgent) {
+        m_urgentWaiting = false;
         EndLoans(lock);
+    }
 }
 
 void Scheduler::Leave(Runner& self)
@@ -60,7 +65,30 @@ void Scheduler::Leave(Runner& self)
     self.m_state = Runner::State::Outside;
     ++m_progress;
     UnparkAll();
+    if (&self == m_urgent && m_interrupted) {
+        m_owner = std::exchange(m_interrupted, nullptr);
+        m_owner->m_state = Runner::State::Running;
+        m_owner->m_wake.notify_one();
+        return;
+    }
     PassOn(lock);
+}
+
+void Scheduler::LetUrgentIn(Runner& self)
+{
+    if (!m_urgentWaiting.load(std::memory_order_relaxed))
+        return;
+    std::unique_lock lock(m_mutex);
+    if (m_owner != &self || !m_urgent || m_urgent->m_state != Runner::State::Ready)
+        return;
+    RemoveFromReady(*m_urgent);
+    // Out of the ready queue: nobody but the urgent runner comes between.
+    self.m_state = Runner::State::Ready;
+    m_interrupted = &self;
+    m_urgent->m_state = Runner::State::Running;
+    m_owner = m_urgent;
+    m_urgent->m_wake.notify_one();
+    WaitForBaton(lock, self);
 }
 
 void Scheduler::Yield(Runner& self)
@@ -226,18 +254,18 @@ void Scheduler::PassOn(std::unique_lock<std::mutex>&)
     next->m_wake.notify_one();
 }
 
-void Scheduler::LendPriorityFor(Runner& urgent, RealTime& realTime)
+void Scheduler::SetUrgent(Runner& urgent, RealTime* lender)
 {
     std::lock_guard lock(m_mutex);
     m_urgent = &urgent;
-    m_realTime = &realTime;
+    m_realTime = lender;
     m_loans.reserve(8);
     m_ending.reserve(8);
 }
 
 void Scheduler::LendToHolder()
 {
-    if (!m_urgent || m_urgent->m_state != Runner::State::Ready || !m_owner || m_owner == m_urgent)
+    if (!m_realTime || !m_urgent || m_urgent->m_state != Runner::State::Ready || !m_owner || m_owner == m_urgent)
         return;
     const pid_t holder = m_owner->m_threadId;
     if (holder == 0 || std::find(m_loans.begin(), m_loans.end(), holder) != m_loans.end())

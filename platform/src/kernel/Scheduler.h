@@ -3,6 +3,7 @@
 // shell) holds at a time. It changes hands only at the platform's switch points, which keeps the
 // cooperative model of the original system: state shared between tasks needs no locks.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -67,9 +68,14 @@ public:
     // Makes a blocked runner ready. Returns false when it was not blocked.
     bool Wake(Runner& target, Priority priority = Priority::Normal);
 
-    // While `urgent` (the interrupt) waits for the baton, whoever holds it runs at its real-time
-    // priority, so the holder is not kept from its next switch point by the machine's other work.
-    void LendPriorityFor(Runner& urgent, RealTime& realTime);
+    // Makes `urgent` (the interrupt) the runner that interrupt points let in. With `lender`, whoever
+    // holds the baton while it waits runs at its real-time priority, so the holder is not kept from
+    // its next switch point by the machine's other work.
+    void SetUrgent(Runner& urgent, RealTime* lender);
+    // An interrupt point inside a long piece of platform work: when the urgent runner waits, it
+    // runs now and hands the baton straight back, as a hardware interrupt would have come in
+    // without any other task running meanwhile.
+    void LetUrgentIn(Runner& self);
 
     bool HoldsBaton(const Runner& self) const;
     bool AnyoneReady() const;
@@ -91,6 +97,8 @@ private:
     std::vector<Runner*> m_parked;
     uint64_t m_progress = 0;
     Runner* m_urgent = nullptr;
+    std::atomic<bool> m_urgentWaiting { false }; // read without the lock at every interrupt point
+    Runner* m_interrupted = nullptr; // gets the baton back from the urgent runner
     RealTime* m_realTime = nullptr;
     std::vector<pid_t> m_loans; // threads running at the urgent runner's priority for it
     std::vector<pid_t> m_ending;
