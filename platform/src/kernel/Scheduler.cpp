@@ -278,8 +278,9 @@ void Scheduler::EndLoans(std::unique_lock<std::mutex>& lock)
 {
     if (m_loans.empty())
         return;
-    // The urgent runner holds the baton, so every lender has let it go; they are lowered outside
-    // the lock, which a lowered thread would otherwise hold while the machine's other work runs.
+    // The urgent runner holds the baton, so every borrower has let it go. They are lowered outside
+    // the lock: lowered while a borrower still held it, the lock could be held up by the machine's
+    // other work.
     m_ending.swap(m_loans);
     lock.unlock();
     for (pid_t thread : m_ending)
