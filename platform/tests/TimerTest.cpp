@@ -96,6 +96,26 @@ TEST(TimerTest, APeriodicEventFiresEveryPeriodAtInterruptTime)
     EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
 }
 
+TEST(TimerTest, ALateTickLeavesTheDeadlinesAfterItWhereTheyWere)
+{
+    TestDesktop desktop;
+    Recorder recorder;
+    std::vector<uint64_t> dueMs;
+    recorder.then = [&](UINT) {
+        dueMs.push_back(platform::InterruptDueMs());
+        if (recorder.ticks.size() == 3) // the machine kept this callback from returning for 4 ms
+            platform::Desktop::Current()->Clock().SetVirtualNow(7);
+    };
+    UINT id = SetEvent(1, recorder, TIME_PERIODIC);
+    desktop.Advance(10);
+    EXPECT_THAT(dueMs, ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
+    std::vector<DWORD> firedMs;
+    for (const Tick& tick : recorder.ticks)
+        firedMs.push_back(tick.ms);
+    EXPECT_THAT(firedMs, ElementsAre(1, 2, 3, 7, 7, 7, 7, 8, 9, 10));
+    EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+}
+
 TEST(TimerTest, TimeKillEventStopsAPeriodicEvent)
 {
     TestDesktop desktop;

@@ -4,6 +4,7 @@
 #include "kernel/DesktopServices.h"
 #include "kernel/HandleValues.h"
 #include "kernel/memory/GlobalHeap.h"
+#include "kernel/RealTime.h"
 #include "kernel/ScreenSaverFiles.h"
 #include "kernel/TaskAllocations.h"
 #include "mm/MmSystem.h"
@@ -421,8 +422,16 @@ void Desktop::FireDue(uint64_t limitMs)
         (*action)();
 }
 
+void Desktop::InterruptPoint()
+{
+    if (Task* self = t_task; self && !InInterrupt())
+        m_scheduler.LetUrgentIn(self->GetRunner());
+}
+
 void Desktop::InterruptLoop()
 {
+    const bool realTime = RealTime::Process().Request(RealTimeRole::Interrupt);
+    m_scheduler.SetUrgent(m_interruptRunner, realTime ? &RealTime::Process() : nullptr);
     while (!m_stopInterrupts) {
         m_timeline.WaitForDue(m_stopInterrupts);
         if (m_stopInterrupts)

@@ -90,6 +90,12 @@ public:
     // Schedules task-level work (waking a task for its window timer).
     Timeline::EventId ScheduleTaskEvent(uint64_t dueMs, std::function<void()> action);
 
+    // An interrupt point, at the start of a call a task may make many of in one go (sends, paints):
+    // an interrupt waiting for the CPU runs now, as it would have come in on the original, and the
+    // task goes on without another task running meanwhile. The one lock an interrupt waits on is thus
+    // held only between such points, never for a whole repaint.
+    void InterruptPoint();
+
     // Virtual time, driven by the task that holds the baton (the test).
     void RunUntilIdle();
     void AdvanceTo(uint64_t ms);

@@ -1,8 +1,11 @@
 #include "kernel/Scheduler.h"
 
+#include "kernel/RealTime.h"
+
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -42,9 +45,17 @@ void Scheduler::Enter(Runner& self, Priority priority)
         m_ready.push_front(&self);
     else
         m_ready.push_back(&self);
-    if (!m_owner)
+    if (!m_owner) {
         PassOn(lock);
+    } else if (&self == m_urgent) {
+        m_urgentWaiting = true;
+        LendToHolder();
+    }
     WaitForBaton(lock, self);
+    if (&self == m_urgent) {
+        m_urgentWaiting = false;
+        EndLoans(lock);
+    }
 }
 
 void Scheduler::Leave(Runner& self)
@@ -54,7 +65,30 @@ void Scheduler::Leave(Runner& self)
     self.m_state = Runner::State::Outside;
     ++m_progress;
     UnparkAll();
+    if (&self == m_urgent && m_interrupted) {
+        m_owner = std::exchange(m_interrupted, nullptr);
+        m_owner->m_state = Runner::State::Running;
+        m_owner->m_wake.notify_one();
+        return;
+    }
     PassOn(lock);
+}
+
+void Scheduler::LetUrgentIn(Runner& self)
+{
+    if (!m_urgentWaiting.load(std::memory_order_relaxed))
+        return;
+    std::unique_lock lock(m_mutex);
+    if (m_owner != &self || !m_urgent || m_urgent->m_state != Runner::State::Ready)
+        return;
+    RemoveFromReady(*m_urgent);
+    // Out of the ready queue: nobody but the urgent runner comes between.
+    self.m_state = Runner::State::Ready;
+    m_interrupted = &self;
+    m_urgent->m_state = Runner::State::Running;
+    m_owner = m_urgent;
+    m_urgent->m_wake.notify_one();
+    WaitForBaton(lock, self);
 }
 
 void Scheduler::Yield(Runner& self)
@@ -127,6 +161,7 @@ void Scheduler::HandTo(Runner& self, Runner& target, bool selfBlocks, bool selfF
     UnparkAll();
     target.m_state = Runner::State::Running;
     m_owner = &target;
+    LendToHolder();
     target.m_wake.notify_one();
     WaitForBaton(lock, self);
 }
@@ -215,11 +250,48 @@ void Scheduler::PassOn(std::unique_lock<std::mutex>&)
     m_ready.pop_front();
     next->m_state = Runner::State::Running;
     m_owner = next;
+    LendToHolder();
     next->m_wake.notify_one();
+}
+
+void Scheduler::SetUrgent(Runner& urgent, RealTime* lender)
+{
+    std::lock_guard lock(m_mutex);
+    m_urgent = &urgent;
+    m_realTime = lender;
+    m_loans.reserve(8);
+    m_ending.reserve(8);
+}
+
+void Scheduler::LendToHolder()
+{
+    if (!m_realTime || !m_urgent || m_urgent->m_state != Runner::State::Ready || !m_owner || m_owner == m_urgent)
+        return;
+    const pid_t holder = m_owner->m_threadId;
+    if (holder == 0 || std::find(m_loans.begin(), m_loans.end(), holder) != m_loans.end())
+        return;
+    if (m_realTime->Lend(holder))
+        m_loans.push_back(holder);
+}
+
+void Scheduler::EndLoans(std::unique_lock<std::mutex>& lock)
+{
+    if (m_loans.empty())
+        return;
+    // The urgent runner holds the baton, so every borrower has let it go. They are lowered outside
+    // the lock: lowered while a borrower still held it, the lock could be held up by the machine's
+    // other work.
+    m_ending.swap(m_loans);
+    lock.unlock();
+    for (pid_t thread : m_ending)
+        m_realTime->EndLoan(thread);
+    m_ending.clear();
+    lock.lock();
 }
 
 void Scheduler::WaitForBaton(std::unique_lock<std::mutex>& lock, Runner& self)
 {
+    self.m_threadId = CurrentThreadId();
     self.m_wake.wait(lock, [&] { return m_owner == &self || self.m_state == Runner::State::Buried; });
     if (self.m_state != Runner::State::Buried)
         return;

@@ -3,14 +3,17 @@
 // shell) holds at a time. It changes hands only at the platform's switch points, which keeps the
 // cooperative model of the original system: state shared between tasks needs no locks.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <sys/types.h>
 #include <vector>
 
 namespace platform {
 
+class RealTime;
 class Scheduler;
 
 // One thread that can hold the baton.
@@ -29,6 +32,7 @@ private:
     const char* m_name;
     State m_state = State::Outside;
     bool m_gone = false; // a buried runner's thread has left the desktop for good
+    pid_t m_threadId = 0; // known once its thread has waited for the baton
     std::condition_variable m_wake;
 };
 
@@ -64,6 +68,15 @@ public:
     // Makes a blocked runner ready. Returns false when it was not blocked.
     bool Wake(Runner& target, Priority priority = Priority::Normal);
 
+    // Makes `urgent` (the interrupt) the runner that interrupt points let in. With `lender`, whoever
+    // holds the baton while it waits runs at its real-time priority, so the holder is not kept from
+    // its next switch point by the machine's other work.
+    void SetUrgent(Runner& urgent, RealTime* lender);
+    // An interrupt point inside a long piece of platform work: when the urgent runner waits, it
+    // runs now and hands the baton straight back, as a hardware interrupt would have come in
+    // without any other task running meanwhile.
+    void LetUrgentIn(Runner& self);
+
     bool HoldsBaton(const Runner& self) const;
     bool AnyoneReady() const;
     // Counts every wake and hand-over: a waiter that sees it unchanged knows nothing moved.
@@ -75,12 +88,20 @@ private:
     void WaitForBaton(std::unique_lock<std::mutex>& lock, Runner& self);
     void RemoveFromReady(Runner& r);
     void UnparkAll();
+    void LendToHolder();
+    void EndLoans(std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex m_mutex;
     Runner* m_owner = nullptr;
     std::deque<Runner*> m_ready;
     std::vector<Runner*> m_parked;
     uint64_t m_progress = 0;
+    Runner* m_urgent = nullptr;
+    std::atomic<bool> m_urgentWaiting { false }; // read without the lock at every interrupt point
+    Runner* m_interrupted = nullptr; // gets the baton back from the urgent runner
+    RealTime* m_realTime = nullptr;
+    std::vector<pid_t> m_loans; // threads running at the urgent runner's priority for it
+    std::vector<pid_t> m_ending;
 };
 
 } // namespace platform

@@ -84,8 +84,8 @@ void Timeline::WaitForDue(const std::atomic<bool>& stopFlag)
         m_changed.wait(lock);
         return;
     }
-    auto due = m_realStart + std::chrono::milliseconds(m_events.begin()->first.due);
-    m_changed.wait_until(lock, due);
+    // An absolute wait on the monotonic clock, which an earlier event scheduled meanwhile cuts short.
+    m_changed.wait_until(lock, DeadlineOf(m_events.begin()->first.due));
 }
 
 void Timeline::Wake()

@@ -38,6 +38,13 @@ public:
     // Virtual time only: sets the clock forward to `ms` (never backward).
     void SetVirtualNow(uint64_t ms);
 
+    // Real time: the instant on the monotonic clock at which an event due at `dueMs` falls due. Every
+    // deadline is counted from the desktop's start, never from the one before, so neither a
+    // period's rounding nor a late wake-up adds up over a song.
+    [[nodiscard]] std::chrono::steady_clock::time_point DeadlineOf(uint64_t dueMs) const
+    {
+        return m_realStart + std::chrono::milliseconds(dueMs);
+    }
     // Real time: waits (without the baton) until something may be due or `Wake` is called.
     void WaitForDue(const std::atomic<bool>& stopFlag);
     void Wake();

@@ -1,6 +1,7 @@
 #include "mm/AlsaMidiIn.h"
 
 #include "kernel/Desktop.h"
+#include "kernel/RealTime.h"
 #include "mm/DeviceCaps.h"
 #include "mm/MmSystem.h"
 
@@ -70,6 +71,7 @@ void AlsaMidiIn::Close()
 
 void AlsaMidiIn::ReadLoop(int stopFd)
 {
+    (void)RealTime::Process().Request(RealTimeRole::Interrupt);
     std::vector<pollfd> fds { { stopFd, POLLIN, 0 } };
     for (int fd : m_sequencer->InputDescriptors())
         fds.push_back({ fd, POLLIN, 0 });

@@ -1,5 +1,6 @@
 #include "mm/AudioOutput.h"
 
+#include "kernel/RealTime.h"
 #include "mm/DesktopEpoch.h"
 
 #include <SDL.h>
@@ -70,6 +71,7 @@ void AudioOutput::Remove(AudioSource& source)
 
 void AudioOutput::Callback(void* self, uint8_t* stream, int bytes)
 {
+    RealTime::RequestOnceForCallingThread(RealTimeRole::Audio);
     auto* output = static_cast<AudioOutput*>(self);
     size_t frames = static_cast<size_t>(bytes) / (2 * sizeof(float));
     std::memset(stream, 0, static_cast<size_t>(bytes));

@@ -1,5 +1,6 @@
 #include "mm/AudioWaveIn.h"
 
+#include "kernel/RealTime.h"
 #include "mm/DeviceCaps.h"
 
 #include <SDL.h>
@@ -71,6 +72,7 @@ public:
 private:
     static void Callback(void* self, Uint8* stream, int length)
     {
+        RealTime::RequestOnceForCallingThread(RealTimeRole::Audio);
         static_cast<CaptureStream*>(self)->Heard({ stream, static_cast<size_t>(std::max(length, 0)) });
     }
     void Heard(std::span<const uint8_t> bytes)

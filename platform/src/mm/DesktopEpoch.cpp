@@ -7,15 +7,11 @@ namespace platform::mm {
 std::chrono::steady_clock::time_point DesktopEpoch()
 {
     Timeline& clock = Desktop::Current()->Clock();
-    uint64_t start = clock.NowMs();
     if (clock.IsVirtual())
-        return std::chrono::steady_clock::now() - std::chrono::milliseconds(start);
-    for (;;) {
-        auto before = std::chrono::steady_clock::now();
-        uint64_t now = clock.NowMs();
-        if (now != start)
-            return before - std::chrono::milliseconds(now);
-    }
+        return std::chrono::steady_clock::now() - std::chrono::milliseconds(clock.NowMs());
+    // Exact: the real-time clock counts from this instant (watching its count step instead would be
+    // off by however long the watcher was kept from running).
+    return clock.DeadlineOf(0);
 }
 
 } // namespace platform::mm

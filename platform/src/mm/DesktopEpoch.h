@@ -1,6 +1,6 @@
 #pragma once
-// Where the desktop's real-time clock starts on the steady clock, to well under a millisecond:
-// found by watching its millisecond count step. For code that times things finer than the clock.
+// Where the desktop's clock starts on the steady clock, for code that times things finer than the
+// clock's milliseconds.
 
 #include <chrono>
 

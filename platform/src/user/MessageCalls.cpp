@@ -79,7 +79,9 @@ Task& Self()
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    return Desktop::Running().Windows().Send(hwnd, msg, wParam, lParam);
+    Desktop& d = Desktop::Running();
+    d.InterruptPoint();
+    return d.Windows().Send(hwnd, msg, wParam, lParam);
 }
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

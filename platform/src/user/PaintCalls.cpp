@@ -1,6 +1,7 @@
 // The painting calls of the programs' API.
 
 #include "gdi/DisplayDC.h"
+#include "kernel/Desktop.h"
 #include "platform/Gdi.h"
 #include "platform/Painting.h"
 #include "user/CurrentWindows.h"
@@ -88,11 +89,13 @@ void UpdateWindow(HWND hwnd)
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
 {
+    Desktop::Running().InterruptPoint();
     return CurrentWindows().Painter().BeginPaint(hwnd, paint);
 }
 
 void EndPaint(HWND, const PAINTSTRUCT* paint)
 {
+    Desktop::Running().InterruptPoint();
     CurrentWindows().Painter().EndPaint(paint);
 }
 
