@@ -93,7 +93,7 @@ std::optional<IconObject> LoadModuleIcon(HINSTANCE instance, LPCSTR name, std::s
 std::string NameKey(LPCSTR name)
 {
     if (IS_INTRESOURCE(name))
-        return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+        return std::string("#").append(std::to_string(reinterpret_cast<uintptr_t>(name)));
     std::string key(name);
     for (char& c : key)
         c = platform::UpperAscii(c);
