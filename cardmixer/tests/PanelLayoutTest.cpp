@@ -18,7 +18,7 @@ std::string Ids(const ControlGroup& group)
 {
     std::string ids;
     for (size_t i = 0; i < group.ControlCount(); ++i)
-        ids += (i ? "/" : "") + std::to_string(group.Control(i).id);
+        ids.append(i ? "/" : "").append(std::to_string(group.Control(i).id));
     return ids;
 }
 

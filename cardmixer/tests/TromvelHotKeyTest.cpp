@@ -1,6 +1,7 @@
-// The hot key: Ctrl+L from another program's window brings the mixer to the front through the
-// hot-key library's keyboard hook; the "Hot Key" dialog changes and stores the combination, refuses
-// a key that is no letter or digit, and opens on a stored key it could never accept.
+// The hot key: Ctrl+L from another program's window, or while no window is active, brings the mixer
+// to the front through the hot-key library's keyboard hook; the "Hot Key" dialog changes and stores
+// the combination, refuses a key that is no letter or digit, and opens on a stored key it could
+// never accept.
 
 #include "TromvelFixture.h"
 #include "platform/Controls.h"
@@ -33,6 +34,11 @@ protected:
         SetActiveWindow(m_other);
         Pump();
         EXPECT_EQ(GetActiveWindow(), m_other);
+        PressKeys(modifiers, key);
+        return GetActiveWindow() == frame;
+    }
+    void PressKeys(std::initializer_list<UINT> modifiers, UINT key)
+    {
         uint64_t t = m_desktop.ElapsedMs();
         for (UINT modifier : modifiers)
             m_desktop.Key(t += 5, modifier, true);
@@ -43,7 +49,6 @@ protected:
         m_desktop.RunUntil([&] { return m_desktop.ElapsedMs() >= t; }, t + 10);
         Pump();
         m_desktop.RunUntilIdle();
-        return GetActiveWindow() == frame;
     }
     // The test task takes its own messages, as the other program's loop would.
     static void Pump()
@@ -84,6 +89,22 @@ TEST_F(TromvelHotKeyTest, CtrlLBringsTheMixerForwardFromAnotherProgram)
     EXPECT_FALSE(PressBringsForward(frame, {}, 'L')) << "L alone";
     EXPECT_FALSE(PressBringsForward(frame, { VK_CONTROL, VK_SHIFT }, 'L')) << "Shift is not part of it";
     EXPECT_TRUE(PressBringsForward(frame, { VK_CONTROL }, 'L'));
+    Close(frame);
+}
+
+TEST_F(TromvelHotKeyTest, CtrlLRestoresTheMinimisedMixerWhileNoWindowIsActive)
+{
+    Pose("MSWSS", "MSWSS");
+    HWND frame = Start();
+    ASSERT_TRUE(frame);
+    DestroyWindow(m_other);
+    ShowWindow(frame, SW_MINIMIZE);
+    m_desktop.RunUntilIdle();
+    ASSERT_TRUE(IsIconic(frame));
+    ASSERT_FALSE(GetActiveWindow()) << "the desktop has no active window";
+    PressKeys({ VK_CONTROL }, 'L');
+    EXPECT_FALSE(IsIconic(frame));
+    EXPECT_EQ(GetActiveWindow(), frame);
     Close(frame);
 }
 

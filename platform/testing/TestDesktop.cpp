@@ -120,7 +120,7 @@ void TestDesktop::MouseButton(uint64_t atMs, UINT button, bool down, POINT scree
 
 void TestDesktop::Key(uint64_t atMs, UINT virtualKey, bool down)
 {
-    AtInterruptTime(atMs, [=, this] { m_desktop->Windows().Input().Key(virtualKey, down, false); });
+    AtInterruptTime(atMs, [=, this] { m_desktop->Windows().Input().Key(virtualKey, down, false, std::nullopt); });
 }
 
 void TestDesktop::ScriptAsyncKeyState(int virtualKey, std::vector<SHORT> answers)

@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace platform::testing;
 using ::testing::ElementsAre;
 
@@ -75,6 +77,48 @@ TEST_F(WindowGeometryTest, TopMostWindowsStayAboveTheOthers)
     EXPECT_EQ(GetTopWindow(HWND()), pinned);
     EXPECT_EQ(GetWindow(pinned, GW_HWNDNEXT), later);
     EXPECT_TRUE(GetWindowLong(pinned, GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+// The order of the given top-level windows, top first.
+std::vector<HWND> StackingOf(std::initializer_list<HWND> windows)
+{
+    std::vector<HWND> order;
+    for (HWND h = GetTopWindow(HWND()); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (std::find(windows.begin(), windows.end(), h) != windows.end())
+            order.push_back(h);
+    return order;
+}
+
+TEST_F(WindowGeometryTest, OwnedWindowsStayAboveTheirOwnerWhenItIsShownOrRaisedAfterThem)
+{
+    HWND owner = m_log.Create("owner", WS_OVERLAPPEDWINDOW, RECT { 0, 0, 300, 200 });
+    HWND splash = m_log.Create("splash", WS_POPUP, RECT { 50, 50, 150, 150 }, owner);
+    HWND box = m_log.Create("box", WS_POPUP, RECT { 60, 60, 160, 160 }, splash);
+    HWND other = m_log.Create("other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT { 20, 20, 200, 200 });
+    ShowWindow(box, SW_SHOW);
+    ShowWindow(splash, SW_SHOW);
+    EXPECT_THAT(StackingOf({ owner, splash, box, other }), ElementsAre(box, splash, other, owner));
+    ShowWindow(owner, SW_SHOW);
+    EXPECT_THAT(StackingOf({ owner, splash, box, other }), ElementsAre(box, splash, owner, other))
+        << "the owner shown after its popups";
+    BringWindowToTop(other);
+    SetActiveWindow(owner);
+    EXPECT_THAT(StackingOf({ owner, splash, box, other }), ElementsAre(box, splash, owner, other))
+        << "the owner raised by its activation";
+    SetWindowPos(splash, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_THAT(StackingOf({ owner, splash, box, other }), ElementsAre(box, splash, owner, other))
+        << "an owned window goes no lower than its owner";
+}
+
+TEST_F(WindowGeometryTest, TheWindowsOfATopMostOwnerAreTopMostAboveIt)
+{
+    HWND owner = m_log.Create("owner", WS_POPUP | WS_VISIBLE, RECT { 0, 0, 100, 100 });
+    HWND box = m_log.Create("box", WS_POPUP | WS_VISIBLE, RECT { 10, 10, 50, 50 }, owner);
+    HWND other = m_log.Create("other", WS_POPUP | WS_VISIBLE, RECT { 0, 0, 100, 100 });
+    SetWindowPos(owner, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_TRUE(GetWindowLong(box, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    BringWindowToTop(other);
+    EXPECT_THAT(StackingOf({ owner, box, other }), ElementsAre(box, owner, other));
 }
 
 TEST_F(WindowGeometryTest, CaptionedFrameSurroundsTheClientAreaWithTheOriginalMetrics)

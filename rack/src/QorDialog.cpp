@@ -88,6 +88,8 @@ BOOL RegisterQorDlgClass(HINSTANCE instance)
     if (!GetClassInfo(HINSTANCE(), kDialogClassName, &system))
         return FALSE;
     WNDCLASS wc = system;
+    // The copy is the program's own: a global one would refuse the next program of the suite.
+    wc.style &= ~CS_GLOBALCLASS;
     wc.lpfnWndProc = QorDlgWndProc;
     wc.hInstance = instance;
     wc.cbClsExtra = system.cbClsExtra + kKeptBytes;

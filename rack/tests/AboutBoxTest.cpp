@@ -158,6 +158,7 @@ TEST_F(AboutBoxTest, WithoutItsPictureTheBoxKeepsTheTemplateSize)
     HINSTANCE bare = LoadLibrary("RACKBARE");
     ASSERT_GE(bare.value, 32);
     SetProgramInstance(bare);
+    ASSERT_TRUE(RegisterQorDlgClass(bare)) << "each module has its own copy of the dialog class";
     ASSERT_TRUE(m_about.ShowSplash(m_frame, bare));
     SIZE size = SizeOf(Shown());
     EXPECT_EQ(size.cx, 200);

@@ -117,6 +117,18 @@ INSTANTIATE_TEST_SUITE_P(Axes, PlacementTest,
         PlaceCase { 700, 50, kTemplateDefault, 800, 750 }, // default extent: no clamping
         PlaceCase { 10, -30, 100, 800, 0 })); // off the left: 0
 
+TEST_F(QorDialogTest, TheDialogClassIsTheProgramsOwnSoAnotherProgramRegistersItsCopyToo)
+{
+    WNDCLASS info {};
+    ASSERT_TRUE(GetClassInfo(m_module, kQorDialogClassName, &info));
+    EXPECT_EQ(info.style & CS_GLOBALCLASS, 0u) << "copied from the system's dialog class, which is global";
+    HINSTANCE other = m_desktop.AddMemoryModule("OTHERPRG.EXE", {});
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(RegisterQorDlgClass(other));
+    EXPECT_TRUE(UnregisterClass(kQorDialogClassName, other));
+    EXPECT_TRUE(GetClassInfo(m_module, kQorDialogClassName, &info)) << "the first program's copy stays";
+}
+
 TEST_F(QorDialogTest, ADialogLandsAtItsOwnerOffsetAndTakesItsFramedSize)
 {
     HWND dialog = Create(TemplateBuilder(WS_POPUP | WS_CAPTION, 20, 30, 150, 80, "Placed"));

@@ -461,7 +461,7 @@ void FileDialog::OnOk()
     const std::string name = full->substr(NameOffset(*full));
     // The hook may have changed lpstrDefExt since the dialog began: read it now.
     if (name.find('.') == std::string::npos && m_ofn.lpstrDefExt && *m_ofn.lpstrDefExt)
-        *full += "." + std::string(m_ofn.lpstrDefExt).substr(0, 3);
+        full->append(".").append(std::string_view(m_ofn.lpstrDefExt).substr(0, 3));
     if (Accept(*full))
         Finish(IDOK, 0);
 }

@@ -1,7 +1,5 @@
 #include "display/DisplaySession.h"
 
-#include "display/InputSink.h"
-#include "platform/Shell.h"
 #include "display/SdlWindow.h"
 #include "gdi/DisplayDC.h"
 #include "kernel/Desktop.h"
@@ -23,33 +21,6 @@ bool EnvSet(const char* name)
 {
     const char* value = std::getenv(name);
     return value && *value;
-}
-
-void Deliver(const DisplayEvent& e)
-{
-    InputSink* sink = CurrentInputSink();
-    if (!sink)
-        return;
-    switch (e.kind) {
-    case DisplayEvent::Kind::MouseMove:
-        sink->MouseMoved(e.at);
-        break;
-    case DisplayEvent::Kind::MouseButton:
-        sink->MouseButton(e.code, e.down, e.at);
-        break;
-    case DisplayEvent::Kind::Key:
-        sink->Key(e.code, e.down, e.repeat);
-        break;
-    case DisplayEvent::Kind::Char:
-        sink->Char(e.ansi);
-        break;
-    case DisplayEvent::Kind::Quit:
-        sink->CloseRequested();
-        break;
-    case DisplayEvent::Kind::DropFile:
-        (void)DropHostFiles(e.at, { e.path }); // no window there takes files: the drop is refused
-        break;
-    }
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include "platform/Types.h"
 
+#include <optional>
+#include <string>
+
 namespace platform::display {
 
 class InputSink {
@@ -14,10 +17,10 @@ public:
     virtual void MouseMoved(POINT screen) = 0;
     // `button` is VK_LBUTTON, VK_RBUTTON or VK_MBUTTON.
     virtual void MouseButton(UINT button, bool down, POINT screen) = 0;
-    // `repeat` for the automatic repeats of a held key.
-    virtual void Key(UINT virtualKey, bool down, bool repeat) = 0;
-    // A typed character in the ANSI set.
-    virtual void Char(unsigned char ansi) = 0;
+    // `repeat` for the automatic repeats of a held key. `typed`: the ANSI characters the host made
+    // of a press, when it says (empty for a press that types nothing); without it the characters
+    // come from the US layout.
+    virtual void Key(UINT virtualKey, bool down, bool repeat, std::optional<std::string> typed) = 0;
     // The user closed the display's window.
     virtual void CloseRequested() { }
 };

@@ -1,8 +1,5 @@
 #include "display/SdlWindow.h"
 
-#include "display/KeyMap.h"
-#include "platform/Styles.h"
-
 #include <SDL.h>
 
 namespace platform::display {
@@ -45,88 +42,6 @@ private:
 
     bool m_started;
 };
-
-UINT ButtonKey(uint8_t button)
-{
-    switch (button) {
-    case SDL_BUTTON_LEFT:
-        return VK_LBUTTON;
-    case SDL_BUTTON_RIGHT:
-        return VK_RBUTTON;
-    case SDL_BUTTON_MIDDLE:
-        return VK_MBUTTON;
-    default:
-        return 0;
-    }
-}
-
-// Appends the ANSI characters of a UTF-8 string; others have no ANSI form and are dropped.
-void AppendChars(const char* utf8, std::vector<DisplayEvent>& out)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-    while (*p) {
-        unsigned code = *p;
-        int extra = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : code >= 0xC0 ? 1 : 0;
-        if (extra)
-            code &= 0x3Fu >> extra;
-        ++p;
-        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p)
-            code = (code << 6) | (*p & 0x3Fu);
-        if (code < 0x100) {
-            DisplayEvent e;
-            e.kind = DisplayEvent::Kind::Char;
-            e.ansi = static_cast<unsigned char>(code);
-            out.push_back(e);
-        }
-    }
-}
-
-void Translate(const SDL_Event& event, std::vector<DisplayEvent>& out)
-{
-    DisplayEvent e;
-    switch (event.type) {
-    case SDL_QUIT:
-        e.kind = DisplayEvent::Kind::Quit;
-        break;
-    case SDL_MOUSEMOTION:
-        e.kind = DisplayEvent::Kind::MouseMove;
-        e.at = POINT { event.motion.x, event.motion.y };
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        e.kind = DisplayEvent::Kind::MouseButton;
-        e.at = POINT { event.button.x, event.button.y };
-        e.code = ButtonKey(event.button.button);
-        e.down = event.type == SDL_MOUSEBUTTONDOWN;
-        if (e.code == 0)
-            return;
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        e.kind = DisplayEvent::Kind::Key;
-        e.code = VirtualKeyFor(event.key.keysym.sym);
-        e.down = event.type == SDL_KEYDOWN;
-        e.repeat = event.key.repeat != 0;
-        if (e.code == 0)
-            return;
-        break;
-    case SDL_TEXTINPUT:
-        AppendChars(event.text.text, out);
-        return;
-    case SDL_DROPFILE: {
-        e.kind = DisplayEvent::Kind::DropFile;
-        SDL_GetMouseState(&e.at.x, &e.at.y);
-        e.path = event.drop.file ? event.drop.file : "";
-        SDL_free(event.drop.file);
-        if (e.path.empty())
-            return;
-        break;
-    }
-    default:
-        return;
-    }
-    out.push_back(e);
-}
 
 } // namespace
 
@@ -171,9 +86,9 @@ std::vector<DisplayEvent> SdlWindow::WaitEvents(int timeoutMs)
     SDL_Event event;
     if (!SDL_WaitEventTimeout(&event, timeoutMs))
         return events;
-    Translate(event, events);
+    TranslateHostEvent(event, events);
     while (SDL_PollEvent(&event))
-        Translate(event, events);
+        TranslateHostEvent(event, events);
     return events;
 }
 

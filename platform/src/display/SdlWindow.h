@@ -2,7 +2,7 @@
 // The host window that shows the screen: SDL's video subsystem, window, renderer and streaming
 // texture, each held by an owner that releases it; SDL's headers stay inside the .cpp.
 
-#include "platform/Types.h"
+#include "display/DisplayEvent.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,17 +10,6 @@
 #include <vector>
 
 namespace platform::display {
-
-struct DisplayEvent {
-    enum class Kind { MouseMove, MouseButton, Key, Char, Quit, DropFile };
-    Kind kind = Kind::Quit;
-    POINT at; // screen pixels, mouse events
-    UINT code = 0; // virtual key or button
-    bool down = false;
-    bool repeat = false;
-    unsigned char ansi = 0;
-    std::string path; // a dropped file's host path, dropped where the mouse is
-};
 
 class SdlWindow {
 public:

@@ -11,6 +11,17 @@ uint32_t AnsiToUnicode(unsigned char c)
     return (c >= 0x80 && c < 0xA0) ? kHigh[c - 0x80] : c;
 }
 
+std::optional<unsigned char> PrintableAnsiOf(uint32_t unicode)
+{
+    for (unsigned code = ' '; code <= 0xFF; ++code) {
+        auto c = static_cast<unsigned char>(code);
+        uint32_t u = AnsiToUnicode(c);
+        if (u == unicode && u != 0x7F && (u < 0x80 || u >= 0xA0))
+            return c;
+    }
+    return std::nullopt;
+}
+
 Font::Font(std::unique_ptr<FreeTypeFace> face)
     : m_face(std::move(face))
 {

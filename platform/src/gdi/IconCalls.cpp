@@ -5,6 +5,7 @@
 #include "gdi/Painter.h"
 #include "gdi/StandardIcons.h"
 #include "kernel/files/AsciiCase.h"
+#include "kernel/strings/NumberedName.h"
 #include "platform/Resources.h"
 
 #include <cstdio>
@@ -93,7 +94,7 @@ std::optional<IconObject> LoadModuleIcon(HINSTANCE instance, LPCSTR name, std::s
 std::string NameKey(LPCSTR name)
 {
     if (IS_INTRESOURCE(name))
-        return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+        return platform::NumberedName(name);
     std::string key(name);
     for (char& c : key)
         c = platform::UpperAscii(c);

@@ -2,6 +2,7 @@
 
 #include "kernel/HandleValues.h"
 #include "kernel/files/AsciiCase.h"
+#include "kernel/strings/NumberedName.h"
 #include "platform/Resources.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ CursorTable::~CursorTable()
 CursorTable::Key CursorTable::KeyOf(HINSTANCE instance, LPCSTR name)
 {
     if (IS_INTRESOURCE(name))
-        return { instance.value, "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) };
+        return { instance.value, NumberedName(name) };
     std::string folded = name;
     for (char& c : folded)
         c = UpperAscii(c);

@@ -102,7 +102,7 @@ void InputRouter::MouseButton(UINT button, bool down, POINT screen)
     Push(e);
 }
 
-void InputRouter::Key(UINT virtualKey, bool down, bool)
+void InputRouter::Key(UINT virtualKey, bool down, bool, std::optional<std::string> typed)
 {
     if (virtualKey == 0 || virtualKey > 0xFF)
         return;
@@ -118,7 +118,9 @@ void InputRouter::Key(UINT virtualKey, bool down, bool)
     }
     state = down ? static_cast<BYTE>(state | kDown) : static_cast<BYTE>(state & ~kDown);
     e.alt = (m_async[VK_MENU] & kDown) || virtualKey == VK_MENU;
-    Push(e);
+    if (down)
+        e.typed = std::move(typed);
+    Push(std::move(e));
 }
 
 void InputRouter::Push(Event e)
@@ -128,9 +130,12 @@ void InputRouter::Push(Event e)
     e.buttons = ButtonFlags();
     m_saver.Rearm();
     Task* task = LikelyTask(e);
-    if (!task && m_events.empty())
-        return; // nobody would take it: the desktop itself gets the click
-    m_events.push_back(e);
+    // Nobody would take it: the desktop itself gets the click. A key still passes the keyboard
+    // hooks, which hear keys while no window is active.
+    bool hooked = e.kind == Kind::Key && m_windows.Hooks().Any(WH_KEYBOARD);
+    if (!task && m_events.empty() && !hooked)
+        return;
+    m_events.push_back(std::move(e));
     if (task)
         m_windows.GetDesktop().Wake(*task);
     else
@@ -291,6 +296,17 @@ void InputRouter::NoteTaken(const Event& e, const Route& route)
             || m == WM_NCRBUTTONDBLCLK || m == WM_NCMBUTTONDBLCLK;
         m_lastClick = Click { route.msg.hwnd, e.vk, e.time, e.pt, dbl };
     }
+    if (e.kind == Kind::Key && e.down && route.to == Route::To::Self)
+        m_lastPress = Press { route.msg, e.typed };
+}
+
+std::optional<std::string> InputRouter::TypedBy(const MSG& msg) const
+{
+    const MSG& last = m_lastPress.msg;
+    if (msg.message != last.message || msg.wParam != last.wParam || msg.lParam != last.lParam || msg.time != last.time
+        || msg.hwnd != last.hwnd)
+        return std::nullopt;
+    return m_lastPress.typed;
 }
 
 bool InputRouter::Take(Task& self, HWND filter, UINT filterMin, UINT filterMax, MSG* msg, bool remove)
@@ -306,6 +322,8 @@ bool InputRouter::Take(Task& self, HWND filter, UINT filterMin, UINT filterMax, 
         }
         if (r.to == Route::To::Nobody) {
             m_events.pop_front();
+            if (e.kind == Kind::Key && hooks.Any(WH_KEYBOARD))
+                hooks.Call(WH_KEYBOARD, HC_ACTION, static_cast<WPARAM>(e.vk), KeyData(e));
             NoteTaken(e, r);
             continue;
         }

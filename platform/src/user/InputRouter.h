@@ -11,6 +11,8 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -31,16 +33,18 @@ public:
     // VK_MBUTTON for the mouse buttons). Called holding the CPU: at interrupt time or by a task.
     void MouseMoved(POINT screen) override;
     void MouseButton(UINT button, bool down, POINT screen) override;
-    // Repeats are known from the key state, so `repeat` adds nothing.
-    void Key(UINT virtualKey, bool down, bool repeat) override;
-    // Characters come from the keys through TranslateMessage, as the programs expect.
-    void Char(unsigned char) override { }
+    // Repeats are known from the key state, so `repeat` adds nothing. What a press typed reaches
+    // the programs through TranslateMessage, as they expect.
+    void Key(UINT virtualKey, bool down, bool repeat, std::optional<std::string> typed) override;
     // The display's window closed: the session ends.
     void CloseRequested() override;
 
     // The next input message for the task, if the event at the head of the queue falls to it.
     bool Take(Task& self, HWND filter, UINT filterMin, UINT filterMax, MSG* msg, bool remove);
     [[nodiscard]] bool HasInputFor(const Task& task) const;
+    // The characters the display reported for the key press a task took as `msg`; none when it did
+    // not say, or when `msg` is not the last key press taken.
+    [[nodiscard]] std::optional<std::string> TypedBy(const MSG& msg) const;
     // Starts the idle time before the screen saver; every input starts it again.
     void ArmScreenSaver() { m_saver.Rearm(); }
 
@@ -70,6 +74,7 @@ private:
         WPARAM buttons = 0;  // MK_ flags after the event
         bool alt = false;
         DWORD time = 0;
+        std::optional<std::string> typed;
     };
     // Where an event goes, worked out when a task looks at it.
     struct Route {
@@ -111,6 +116,11 @@ private:
         POINT pt;
         bool wasDouble = false;
     } m_lastClick;
+
+    struct Press {
+        MSG msg;
+        std::optional<std::string> typed;
+    } m_lastPress;
 };
 
 } // namespace platform

@@ -3,7 +3,6 @@
 #include "platform/Styles.h"
 #include "user/InputRouter.h"
 
-
 namespace platform {
 
 namespace {
@@ -16,9 +15,10 @@ struct Punctuation {
 };
 
 constexpr Punctuation kPunctuation[] = {
-    { 0xBA, ';', ':', -1 }, { 0xBB, '=', '+', -1 }, { 0xBC, ',', '<', -1 }, { 0xBD, '-', '_', -1 },
-    { 0xBE, '.', '>', -1 }, { 0xBF, '/', '?', -1 }, { 0xC0, '`', '~', -1 }, { 0xDB, '[', '{', 27 },
-    { 0xDC, '\\', '|', 28 }, { 0xDD, ']', '}', 29 }, { 0xDE, '\'', '"', -1 },
+    { VK_OEM_1, ';', ':', -1 }, { VK_OEM_PLUS, '=', '+', -1 }, { VK_OEM_COMMA, ',', '<', -1 },
+    { VK_OEM_MINUS, '-', '_', -1 }, { VK_OEM_PERIOD, '.', '>', -1 }, { VK_OEM_2, '/', '?', -1 },
+    { VK_OEM_3, '`', '~', -1 }, { VK_OEM_4, '[', '{', 27 }, { VK_OEM_5, '\\', '|', 28 }, { VK_OEM_6, ']', '}', 29 },
+    { VK_OEM_7, '\'', '"', -1 },
 };
 
 constexpr char kShiftedDigits[] = ")!@#$%^&*(";
@@ -67,6 +67,19 @@ int CharacterOfKey(WPARAM vk, const InputRouter& input)
         if (p.key == vk)
             return control ? p.control : shift ? p.shifted : p.plain;
     return -1;
+}
+
+std::string CharactersOfPress(const MSG& msg, const InputRouter& input)
+{
+    int character = CharacterOfKey(msg.wParam, input);
+    std::optional<std::string> typed = input.TypedBy(msg);
+    if (!typed)
+        return character < 0 ? std::string() : std::string(1, static_cast<char>(character));
+    // The display's text input leaves out the control characters: those still come from the key.
+    bool control = character >= 0 && (character < ' ' || character == 0x7F);
+    if (typed->empty() && control)
+        return std::string(1, static_cast<char>(character));
+    return *typed;
 }
 
 } // namespace platform

@@ -169,14 +169,14 @@ BOOL TranslateMessage(const MSG* msg)
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
     WindowManager& windows = Desktop::Running().Windows();
-    int character = CharacterOfKey(msg->wParam, windows.Input());
-    if (character < 0)
-        return FALSE;
+    std::string characters = CharactersOfPress(*msg, windows.Input());
     Window* w = windows.Find(msg->hwnd);
-    if (!w || !w->task)
+    if (characters.empty() || !w || !w->task)
         return FALSE;
     UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-    return windows.Post(*w->task, msg->hwnd, charMessage, static_cast<WPARAM>(character), msg->lParam);
+    for (char c : characters)
+        windows.Post(*w->task, msg->hwnd, charMessage, static_cast<unsigned char>(c), msg->lParam);
+    return TRUE;
 }
 
 void ReplyMessage(LRESULT result)

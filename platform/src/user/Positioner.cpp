@@ -177,8 +177,11 @@ bool Positioner::SetPos(HWND hwnd, HWND insertAfter, int x, int y, int width, in
     if (!m_windows.Find(hwnd))
         return false;
     m_windows.Send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    // Asked to show or to come forward, a window is activated even when it already was shown or in
+    // front: a minimised window restored from the top of the z-order, say.
+    bool forward = !(flags & SWP_NOZORDER) || (flags & SWP_SHOWWINDOW);
     if ((w = m_windows.Find(hwnd)) != nullptr && !(pos.flags & SWP_NOACTIVATE) && m_windows.IsTopLevel(*w)
-        && w->Visible() && (zChanged || (pos.flags & SWP_SHOWWINDOW)))
+        && w->Visible() && forward)
         m_windows.Focus().SetActive(hwnd);
     return true;
 }

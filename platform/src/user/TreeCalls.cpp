@@ -1,6 +1,7 @@
 // The window-tree and property calls of the programs' API.
 
 #include "kernel/files/AsciiCase.h"
+#include "kernel/strings/NumberedName.h"
 #include "platform/Windows.h"
 #include "user/CurrentWindows.h"
 
@@ -37,7 +38,7 @@ bool Enumerate(const std::vector<HWND>& list, WNDENUMPROC proc, LPARAM lParam, b
 // An atom names a property as well as a string does.
 std::string PropertyKey(LPCSTR name)
 {
-    return IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) : name;
+    return IS_INTRESOURCE(name) ? NumberedName(name) : name;
 }
 
 auto PropertyOf(Window& w, LPCSTR name)

@@ -169,7 +169,48 @@ void WindowManager::PlaceInZOrder(Window& w, HWND insertAfter)
         auto sibling = std::find(first, last, insertAfter);
         at = sibling == last ? first : sibling + 1;
     }
+    // An owned window never goes below its owner.
+    if (Window* owner = topLevel ? Find(w.owner) : nullptr; owner && isTopMost(owner->handle) == isTopMost(w.handle)) {
+        auto ownerAt = std::find(first, last, owner->handle);
+        if (ownerAt != last && ownerAt < at)
+            at = ownerAt;
+    }
     list.insert(at, w.handle);
+    if (topLevel)
+        RaiseOwned(w);
+}
+
+void WindowManager::RaiseOwned(const Window& owner)
+{
+    std::vector<HWND>& list = ParentOf(owner)->children;
+    std::vector<HWND> owned;
+    for (HWND h : list) {
+        Window* o = Find(h);
+        if (!o || o->owner != owner.handle || o == &owner)
+            continue;
+        if (owner.exStyle & WS_EX_TOPMOST)
+            o->exStyle |= WS_EX_TOPMOST;
+        // One made top-most by itself stays among the top-most windows.
+        if ((o->exStyle & WS_EX_TOPMOST) == (owner.exStyle & WS_EX_TOPMOST))
+            owned.push_back(h);
+    }
+    if (owned.empty())
+        return;
+    auto ownerAt = std::find(list.begin(), list.end(), owner.handle);
+    auto firstOwned = ownerAt - static_cast<ptrdiff_t>(owned.size());
+    bool inPlace = ownerAt - list.begin() >= static_cast<ptrdiff_t>(owned.size())
+        && std::equal(owned.begin(), owned.end(), firstOwned);
+    if (!inPlace) {
+        for (HWND h : owned)
+            std::erase(list, h);
+        list.insert(std::find(list.begin(), list.end(), owner.handle), owned.begin(), owned.end());
+        for (HWND h : owned)
+            if (Window* o = Find(h); o && IsShown(*o))
+                m_painter.InvalidateWhole(h);
+    }
+    for (HWND h : owned)
+        if (Window* o = Find(h))
+            RaiseOwned(*o);
 }
 
 RECT WindowManager::ScreenBounds() const

@@ -72,7 +72,8 @@ public:
     // window stops the search: it is the answer with `disabledToo`, its parent otherwise.
     [[nodiscard]] Window* WindowAtPoint(POINT screen, const std::vector<HWND>& skip, bool disabledToo) const;
     // Takes a window out of its parent's z-order and puts it back after `insertAfter` (HWND_TOP,
-    // HWND_BOTTOM, HWND_TOPMOST, HWND_NOTOPMOST or a sibling); top-most windows stay above the others.
+    // HWND_BOTTOM, HWND_TOPMOST, HWND_NOTOPMOST or a sibling); top-most windows stay above the others,
+    // and a window's owned windows above it.
     void PlaceInZOrder(Window& w, HWND insertAfter);
 
     // Coordinates: the screen position of a window's client origin, its rectangles on the screen.
@@ -104,6 +105,9 @@ private:
     void SendDestroyMessages(HWND hwnd);
     void FreeWindow(HWND hwnd);
     void Unlink(Window& w);
+    // Moves the windows `owner` owns, and theirs, just above it, keeping their order; an owner's
+    // top-most state passes to them. Those that moved are painted again.
+    void RaiseOwned(const Window& owner);
 
     Desktop& m_desktop;
     ClassTable m_classes;

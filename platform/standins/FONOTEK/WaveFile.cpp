@@ -112,9 +112,8 @@ bool ReadWaveFile(LPCSTR path, WaveClip& clip)
 
 std::vector<uint8_t> WaveFileBytes(const WaveClip& clip)
 {
-    std::vector<uint8_t> out;
+    std::vector<uint8_t> out { 'R', 'I', 'F', 'F' };
     const auto dataBytes = static_cast<uint32_t>(clip.data.size());
-    out.insert(out.end(), { 'R', 'I', 'F', 'F' });
     Put32(out, 4 + kChunkHeader + kPcmFormatBytes + kChunkHeader + dataBytes + (dataBytes & 1));
     out.insert(out.end(), { 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ' });
     Put32(out, kPcmFormatBytes);

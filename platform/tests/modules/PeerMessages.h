@@ -39,9 +39,9 @@ inline std::string LogEntry(const char* who, UINT msg, WPARAM wParam, LPARAM lPa
     auto with = [&](const char* name, bool w, bool l) {
         std::string s = std::string(who) + " " + name;
         if (w)
-            s += " " + std::to_string(wParam);
+            s.append(" ").append(std::to_string(wParam));
         if (l)
-            s += " " + std::to_string(LOWORD(static_cast<uint64_t>(lParam)));
+            s.append(" ").append(std::to_string(LOWORD(static_cast<uint64_t>(lParam))));
         return s;
     };
     switch (msg) {

@@ -18,8 +18,7 @@ namespace {
 
 std::vector<uint8_t> StandardFileOf(const std::vector<uint8_t>& track)
 {
-    std::vector<uint8_t> bytes = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96 };
-    bytes.insert(bytes.end(), { 'M', 'T', 'r', 'k' });
+    std::vector<uint8_t> bytes = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k' };
     Put32(bytes, static_cast<uint32_t>(track.size()), true);
     bytes.insert(bytes.end(), track.begin(), track.end());
     return bytes;

@@ -22,7 +22,7 @@ protected:
     {
         TrackTable& table = *TheSong().tracks;
         for (int16_t i = 0; i < count; ++i) {
-            ASSERT_TRUE(table.SetName(i, ("T" + std::to_string(i)).c_str(), false));
+            ASSERT_TRUE(table.SetName(i, std::string("T").append(std::to_string(i)).c_str(), false));
             table.At(i)->channel = static_cast<uint8_t>(i);
         }
         Track& one = *table.At(1);

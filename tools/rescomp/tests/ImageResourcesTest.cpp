@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using rescomp::test::Bytes;
@@ -12,20 +15,25 @@ using rescomp::test::ScratchDir;
 // A 40-byte BITMAPINFOHEADER for a 2x2 image (height doubled for icons) and 4 bytes of pixels.
 Bytes InfoHeaderImage(uint16_t planes, uint16_t bitCount)
 {
-    Bytes image
-        = { 40, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, static_cast<uint8_t>(planes), 0, static_cast<uint8_t>(bitCount), 0 };
-    image.resize(40, 0);
-    image.insert(image.end(), { 0xA1, 0xA2, 0xA3, 0xA4 });
+    const uint8_t header[] = { 40, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, static_cast<uint8_t>(planes), 0,
+        static_cast<uint8_t>(bitCount), 0 };
+    const uint8_t pixels[] = { 0xA1, 0xA2, 0xA3, 0xA4 };
+    // Filled in place: GCC 12 misreads a vector grown from an initializer list as read out of bounds.
+    Bytes image(44, 0);
+    std::copy(std::begin(header), std::end(header), image.begin());
+    std::copy(std::begin(pixels), std::end(pixels), image.begin() + 40);
     return image;
 }
 
 // A one-image .ico or .cur file: the directory, then the image at offset 22.
 Bytes OneImageFile(uint16_t type, uint16_t fieldA, uint16_t fieldB, const Bytes& image)
 {
-    Bytes file = { 0, 0, static_cast<uint8_t>(type), 0, 1, 0, // header
+    const uint8_t directory[] = { 0, 0, static_cast<uint8_t>(type), 0, 1, 0, // header
         2, 2, 16, 0, static_cast<uint8_t>(fieldA), 0, static_cast<uint8_t>(fieldB), 0, //
         static_cast<uint8_t>(image.size()), 0, 0, 0, 22, 0, 0, 0 };
-    file.insert(file.end(), image.begin(), image.end());
+    Bytes file(sizeof directory + image.size());
+    std::copy(std::begin(directory), std::end(directory), file.begin());
+    std::copy(image.begin(), image.end(), file.begin() + sizeof directory);
     return file;
 }
 

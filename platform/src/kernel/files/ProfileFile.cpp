@@ -220,7 +220,7 @@ void ProfileFile::AppendSection(std::string_view section, const std::string& con
         if (m_lines.back().kind != LineKind::Blank)
             added += m_lineBreak;
     }
-    added += "[" + std::string(section) + "]" + m_lineBreak + content + m_lineBreak;
+    added.append("[").append(section).append("]").append(m_lineBreak).append(content).append(m_lineBreak);
     Replace(m_text.size(), m_text.size(), added);
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/Song.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -74,9 +75,12 @@ Bytes HeaderChunk(uint16_t format, uint16_t chunks, uint16_t division)
 Bytes TrackChunk(const Bytes& events)
 {
     const auto length = static_cast<uint32_t>(events.size());
-    Bytes chunk { 'M', 'T', 'r', 'k', static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
+    const uint8_t header[] = { 'M', 'T', 'r', 'k', static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
         static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length) };
-    chunk.insert(chunk.end(), events.begin(), events.end());
+    // Filled in place: GCC 12 misreads a vector grown from an initializer list as read out of bounds.
+    Bytes chunk(sizeof header + events.size());
+    std::copy(std::begin(header), std::end(header), chunk.begin());
+    std::copy(events.begin(), events.end(), chunk.begin() + sizeof header);
     return chunk;
 }
 

@@ -1,0 +1,116 @@
+// The suite's programs side by side on one desktop: whichever starts second shows its window too.
+
+#include "platform/Dialogs.h"
+#include "platform/Profile.h"
+#include "platform/Tasks.h"
+#include "platform/Windows.h"
+#include "platform/testing/TestDesktop.h"
+#include "platform/testing/VirtualCard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Program {
+    const char* name; // of its module
+    const char* commandLine;
+    const char* frameClass;
+};
+
+const Program kPrograms[] = {
+    { "KESMO", "KESMO", "MIDI Kesmotron" },
+    { "BRISANTA", "BRISANTA", "QRAK" },
+    { "TROMVEL", "TROMVEL", "QRAK" },
+    { "DOZLA", "DOZLA.SCR /c", kDialogClassName },
+    { "CROONA", "CROONA", "MyDlgClass" },
+};
+
+// The program's top-level window of its frame's class: the rack programs share theirs.
+HWND FrameOf(const Program& p)
+{
+    for (HWND h = GetTopWindow(HWND()); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        char className[32] = "";
+        char module[260] = "";
+        GetClassName(h, className, sizeof className);
+        GetModuleFileName(HINSTANCE(GetWindowWord(h, GWW_HINSTANCE)), module, sizeof module);
+        std::string file = module;
+        file = file.substr(file.find_last_of('\\') + 1);
+        if (std::string(className) == p.frameClass && file.starts_with(std::string(p.name) + "."))
+            return h;
+    }
+    return HWND();
+}
+
+struct Pair {
+    const Program* first;
+    const Program* second;
+};
+
+std::vector<Pair> EveryPairInBothOrders()
+{
+    std::vector<Pair> pairs;
+    for (const Program& a : kPrograms)
+        for (const Program& b : kPrograms)
+            if (&a != &b)
+                pairs.push_back({ &a, &b });
+    return pairs;
+}
+
+class SideBySideTest : public ::testing::TestWithParam<Pair> {
+protected:
+    SideBySideTest()
+    {
+        // A card whose mixer has the karaoke switch too, so that every program opens.
+        auto card = platform::testing::CardProfileNamed("MSWSS");
+        card.mixers.front().karaoke = true;
+        platform::testing::UseCardProfile(card);
+        WritePrivateProfileString("Mixer", "The Card", "MSWSS", "TROMVEL.INI");
+        // The front panel's MIDI unit would drive KESMO hidden, and a KESMO the user starts then only
+        // says that one runs already: the rack opens with its CD and wave units.
+        WritePrivateProfileString("Main Settings", "Component Order", "2,3,0", "BRISANTA.INI");
+        m_desktop.InstallScreenSavers();
+    }
+
+    // Starts the program and lets it come up (splashes end, start timers run).
+    HWND Start(const Program& p)
+    {
+        EXPECT_GE(WinExec(p.commandLine, SW_SHOWNORMAL), 32u) << p.name;
+        m_desktop.RunUntil([&] { return false; }, m_desktop.ElapsedMs() + 3000);
+        return FrameOf(p);
+    }
+
+    // Closes the program's window as its close box does and waits until the program ended.
+    void Close(const Program& p)
+    {
+        PostMessage(FrameOf(p), WM_CLOSE, 0, 0);
+        m_desktop.RunUntil([&] { return !FrameOf(p); }, m_desktop.ElapsedMs() + 5000);
+        EXPECT_FALSE(FrameOf(p)) << p.name << " closes";
+    }
+
+    platform::testing::TestDesktop m_desktop;
+};
+
+TEST_P(SideBySideTest, TheSecondProgramShowsItsWindowBesideTheFirst)
+{
+    const Program& first = *GetParam().first;
+    const Program& second = *GetParam().second;
+    HWND firstFrame = Start(first);
+    ASSERT_TRUE(firstFrame) << first.name << " alone";
+    EXPECT_TRUE(IsWindowVisible(firstFrame)) << first.name;
+    HWND secondFrame = Start(second);
+    ASSERT_TRUE(secondFrame) << second.name << " after " << first.name;
+    EXPECT_TRUE(IsWindowVisible(secondFrame)) << second.name << " after " << first.name;
+    EXPECT_EQ(FrameOf(first), firstFrame) << first.name << " still runs";
+    EXPECT_TRUE(IsWindowVisible(firstFrame)) << first.name << " beside " << second.name;
+    Close(second);
+    Close(first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Suite, SideBySideTest, ::testing::ValuesIn(EveryPairInBothOrders()),
+    [](const ::testing::TestParamInfo<Pair>& info) {
+        return std::string(info.param.first->name) + "Then" + info.param.second->name;
+    });
+
+} // namespace
