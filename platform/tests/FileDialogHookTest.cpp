@@ -3,6 +3,7 @@
 #include "DialogTestSupport.h"
 #include "TestWindow.h"
 #include "platform/Drives.h"
+#include "platform/Input.h"
 #include "platform/Memory.h"
 #include "platform/Resources.h"
 #include "platform/Styles.h"
@@ -91,6 +92,30 @@ namespace {
             (std::vector<std::string> { "init", "command 1136 1", "command 1 0", "file ok C:\\MUSIC\\NEWTUNE.RMI" }));
         EXPECT_STREQ(m_file, "C:\\MUSIC\\NEWTUNE.RMI");
         EXPECT_EQ(m_ofn.nFilterIndex, 2u);
+    }
+
+    // A hook that gives the focus to the dialog itself and answers FALSE: the dialog hands it on to
+    // the file name, so what the user types lands there.
+    UINT FocusingHook(HWND dialog, UINT msg, WPARAM, LPARAM)
+    {
+        if (msg == WM_INITDIALOG)
+            SetFocus(dialog);
+        return FALSE;
+    }
+
+    TEST_F(FileDialogHookTest, AHookThatFocusesTheDialogLeavesTheFocusInTheFileName)
+    {
+        m_ofn.lpfnHook = FocusingHook;
+        HWND focus {};
+        HWND name {};
+        QueueFileDialogScript({ [&](HWND dialog) {
+                                   focus = GetFocus();
+                                   name = GetDlgItem(dialog, edt1);
+                               },
+            PressButton(IDCANCEL) });
+        EXPECT_FALSE(GetSaveFileName(&m_ofn));
+        EXPECT_TRUE(name);
+        EXPECT_EQ(focus, name);
     }
 
     TEST_F(FileDialogHookTest, AHookThatTakesOkKeepsTheDialogUp)

@@ -88,8 +88,9 @@ void DialogNavigation::Focus(HWND dialog, HWND control)
 {
     if (!control || !IsWindow(control))
         return;
-    // A top-level dialog not shown yet keeps the choice until it is activated.
-    if (IsWindowVisible(dialog) || (GetWindowLong(dialog, GWL_STYLE) & WS_CHILD))
+    // A top-level dialog not shown yet keeps the choice until it is activated; one already active (its
+    // procedure activated it) hears of no later activation, so it takes the focus now.
+    if (IsWindowVisible(dialog) || (GetWindowLong(dialog, GWL_STYLE) & WS_CHILD) || GetActiveWindow() == dialog)
         SetFocus(control);
     else
         DialogState(dialog).SetSavedFocus(control);
