@@ -101,6 +101,26 @@ TEST_F(ComboBoxTest, ADropDownIsAsTallAsItsField)
     EXPECT_FALSE(GetWindowLong(combo, GWL_STYLE) & WS_VSCROLL) << "the scroll bar is the list's";
 }
 
+// Sized again after creation, a closed drop-down keeps to its field and the new height goes to the
+// list it drops.
+TEST_F(ComboBoxTest, ADropDownSizedLaterStaysAsTallAsItsFieldAndDropsThatHigh)
+{
+    for (DWORD kind : { DWORD(CBS_DROPDOWNLIST), DWORD(CBS_DROPDOWN) }) {
+        HWND combo = Make(kind);
+        RECT closed;
+        GetWindowRect(combo, &closed);
+        MoveWindow(combo, 20, 20, 150, 160, TRUE);
+        RECT rect;
+        GetWindowRect(combo, &rect);
+        EXPECT_EQ(rect.bottom - rect.top, closed.bottom - closed.top);
+        EXPECT_EQ(rect.right - rect.left, 150);
+        RECT dropped;
+        SendMessage(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        EXPECT_EQ(dropped.bottom - dropped.top, 160);
+        DestroyWindow(combo);
+    }
+}
+
 TEST_F(ComboBoxTest, TheArrowKeysChooseAndNotifyTheChange)
 {
     HWND combo = Make(CBS_DROPDOWNLIST);

@@ -109,6 +109,8 @@ LRESULT ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 bool ComboBox::DropsDown() const { return Kind() != CBS_SIMPLE; }
 
+int ComboBox::DroppedHeightFor(int height) const { return std::max(height, m_fieldHeight * 2); }
+
 RECT ComboBox::ButtonRect() const
 {
     RECT client;
@@ -178,7 +180,7 @@ void ComboBox::Create(const CREATESTRUCT& cs)
         return;
     }
     // A drop-down is as tall as its field; the height given is the field's and the dropped list's.
-    m_droppedHeight = std::max(cs.cy, m_fieldHeight * 2);
+    m_droppedHeight = DroppedHeightFor(cs.cy);
     m_list = CreateWindow("LISTBOX", "", WS_POPUP | WS_BORDER | ListStyleOf(style), 0, 0, width,
         m_droppedHeight - m_fieldHeight, hwnd, HMENU(), cs.hInstance, nullptr);
     if (std::shared_ptr<ListBox> list = ListBox::Find(m_list))
@@ -218,6 +220,14 @@ LRESULT ComboBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         Create(*reinterpret_cast<const CREATESTRUCT*>(lParam));
         return m_list ? 0 : -1;
+    case WM_WINDOWPOSCHANGING:
+        // Sized later, a drop-down takes the height for its list and stays as tall as its field.
+        if (auto* pos = reinterpret_cast<WINDOWPOS*>(lParam); DropsDown() && m_list && !(pos->flags & SWP_NOSIZE)) {
+            if (pos->cy != m_fieldHeight)
+                m_droppedHeight = DroppedHeightFor(pos->cy);
+            pos->cy = m_fieldHeight;
+        }
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_DESTROY:
         if (DropsDown() && m_list)
             DestroyWindow(m_list);

@@ -26,6 +26,8 @@ private:
 
     [[nodiscard]] UINT Kind() const { return Style() & 0x03; }
     [[nodiscard]] bool DropsDown() const;
+    // The field and the dropped list together, from a height asked for the combo box.
+    [[nodiscard]] int DroppedHeightFor(int height) const;
     [[nodiscard]] RECT ButtonRect() const;
     [[nodiscard]] RECT FieldRect() const;
     [[nodiscard]] int Selection() const;
