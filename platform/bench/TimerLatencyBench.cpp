@@ -7,12 +7,15 @@
 #include "platform/Messages.h"
 #include "platform/Multimedia.h"
 #include "platform/Tasks.h"
+#include "platform/testing/HostSteal.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,14 +54,19 @@ double Compute(double seed)
     return seed;
 }
 
-void Report(const char* name, std::vector<int64_t> lateness)
+void Report(const char* name, std::vector<int64_t> lateness, std::optional<uint64_t> stolenMs)
 {
+    if (lateness.empty())
+        return;
     std::sort(lateness.begin(), lateness.end());
     auto at = [&](double q) { return lateness[static_cast<size_t>(q * static_cast<double>(lateness.size() - 1))]; };
     std::printf("%-6s callbacks %6zu  median %7.3f ms  p99 %7.3f ms  worst %7.3f ms\n", name, lateness.size(),
         static_cast<double>(at(0.5)) / 1000.0, static_cast<double>(at(0.99)) / 1000.0,
         static_cast<double>(lateness.back()) / 1000.0);
+    if (stolenMs)
+        std::printf("%-6s CPU time the host took from this machine meanwhile: %" PRIu64 " ms\n", name, *stolenMs);
 }
+
 
 std::vector<int64_t> RunPhase(Clock::time_point epoch, bool busy)
 {
@@ -91,6 +99,13 @@ std::vector<int64_t> RunPhase(Clock::time_point epoch, bool busy)
     return phase.latenessUs;
 }
 
+void MeasurePhase(const char* name, Clock::time_point epoch, bool busy)
+{
+    const platform::testing::HostStealMeter steal;
+    std::vector<int64_t> lateness = RunPhase(epoch, busy);
+    Report(name, std::move(lateness), steal.StolenMs());
+}
+
 } // namespace
 
 int main()
@@ -101,8 +116,8 @@ int main()
         std::fprintf(stderr, "timeBeginPeriod(1) failed\n");
     Clock::time_point epoch = platform::mm::DesktopEpoch();
     std::printf("1 ms periodic timer, lateness of each callback's start against its due time, 10 s per run\n");
-    Report("idle", RunPhase(epoch, false));
-    Report("busy", RunPhase(epoch, true));
+    MeasurePhase("idle", epoch, false);
+    MeasurePhase("busy", epoch, true);
     (void)timeEndPeriod(1);
     desktop.Shutdown();
     desktop.DetachCurrentThread();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -240,7 +242,7 @@ void Scheduler::UnparkAll()
     m_parked.clear();
 }
 
-void Scheduler::PassOn(std::unique_lock<std::mutex>&)
+void Scheduler::PassOn(InheritingCondition::Lock&)
 {
     if (m_ready.empty()) {
         m_owner = nullptr;
@@ -274,7 +276,7 @@ void Scheduler::LendToHolder()
         m_loans.push_back(holder);
 }
 
-void Scheduler::EndLoans(std::unique_lock<std::mutex>& lock)
+void Scheduler::EndLoans(InheritingCondition::Lock& lock)
 {
     if (m_loans.empty())
         return;
@@ -289,7 +291,7 @@ void Scheduler::EndLoans(std::unique_lock<std::mutex>& lock)
     lock.lock();
 }
 
-void Scheduler::WaitForBaton(std::unique_lock<std::mutex>& lock, Runner& self)
+void Scheduler::WaitForBaton(InheritingCondition::Lock& lock, Runner& self)
 {
     self.m_threadId = CurrentThreadId();
     self.m_wake.wait(lock, [&] { return m_owner == &self || self.m_state == Runner::State::Buried; });

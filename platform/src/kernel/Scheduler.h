@@ -3,11 +3,11 @@
 // shell) holds at a time. It changes hands only at the platform's switch points, which keeps the
 // cooperative model of the original system: state shared between tasks needs no locks.
 
+#include "kernel/InheritingMutex.h"
+
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <mutex>
 #include <sys/types.h>
 #include <vector>
 
@@ -33,7 +33,7 @@ private:
     State m_state = State::Outside;
     bool m_gone = false; // a buried runner's thread has left the desktop for good
     pid_t m_threadId = 0; // known once its thread has waited for the baton
-    std::condition_variable m_wake;
+    InheritingCondition m_wake;
 };
 
 class Scheduler {
@@ -84,14 +84,14 @@ public:
     void NoteProgress();
 
 private:
-    void PassOn(std::unique_lock<std::mutex>& lock);
-    void WaitForBaton(std::unique_lock<std::mutex>& lock, Runner& self);
+    void PassOn(InheritingCondition::Lock& lock);
+    void WaitForBaton(InheritingCondition::Lock& lock, Runner& self);
     void RemoveFromReady(Runner& r);
     void UnparkAll();
     void LendToHolder();
-    void EndLoans(std::unique_lock<std::mutex>& lock);
+    void EndLoans(InheritingCondition::Lock& lock);
 
-    mutable std::mutex m_mutex;
+    mutable InheritingMutex m_mutex;
     Runner* m_owner = nullptr;
     std::deque<Runner*> m_ready;
     std::vector<Runner*> m_parked;

@@ -3,13 +3,13 @@
 // On virtual time the clock moves only when it is advanced; on real time it follows the monotonic
 // clock and the interrupt thread fires what falls due.
 
+#include "kernel/InheritingMutex.h"
+
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 
 namespace platform {
@@ -59,8 +59,8 @@ private:
     const bool m_virtual;
     const uint32_t m_startMs;
     const std::chrono::steady_clock::time_point m_realStart;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
+    mutable InheritingMutex m_mutex;
+    InheritingCondition m_changed;
     uint64_t m_virtualNow = 0;
     EventId m_nextId = 1;
     std::map<Key, Action> m_events;

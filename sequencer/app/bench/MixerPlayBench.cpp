@@ -1,7 +1,9 @@
 // Figures of KESMO playing in real time (a program, not a test): a 64-track song on sixteen channels
 // plays for a while against the capture device while the mixer window's meters and the panes repaint
 // at their own rates. Reported: the share of notes that reached the device within 1 ms of their due
-// time, and the share of one core that the interrupt-time work (the engine's 1 ms tick) took.
+// time, the share of one core that the interrupt-time work (the engine's 1 ms tick) took, and the
+// CPU time a hypervisor took from the machine meanwhile (ticks that fall in it come late however
+// the threads are scheduled).
 // BENCH_HIDE_MIXER=1 in the environment hides the mixer window for a run to compare with.
 
 #include "SongFiles.h"
@@ -10,9 +12,11 @@
 #include "platform/Messages.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
+#include "platform/testing/HostSteal.h"
 #include "platform/testing/TestDesktop.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -76,6 +80,7 @@ int main()
         ShowWindow(mixer, SW_HIDE);
     desktop.Midi().ClearRecords();
 
+    const platform::testing::HostStealMeter steal;
     const uint64_t busyBefore = desktop.InterruptBusyUs();
     const uint64_t startMs = desktop.ElapsedMs();
     SendMessage(main, WM_COMMAND, kPlay, 0);
@@ -109,6 +114,8 @@ int main()
         static_cast<long long>(lateUs.back()));
     std::printf("interrupt-time work (the tick): %.3f %% of one core\n",
         100.0 * static_cast<double>(busyUs) / static_cast<double>(elapsedUs));
+    if (const auto stolenMs = steal.StolenMs())
+        std::printf("CPU time the host took from this machine meanwhile: %" PRIu64 " ms\n", *stolenMs);
 
     PostMessage(main, WM_CLOSE, 0, 0);
     RunFor(desktop, desktop.ElapsedMs() + 300);
