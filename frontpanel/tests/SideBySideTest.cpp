@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,9 +59,9 @@ std::vector<Pair> EveryPairInBothOrders()
     return pairs;
 }
 
-class SideBySideTest : public ::testing::TestWithParam<Pair> {
+class SuiteDesktop {
 protected:
-    SideBySideTest()
+    SuiteDesktop()
     {
         // A card whose mixer has the karaoke switch too, so that every program opens.
         auto card = platform::testing::CardProfileNamed("MSWSS");
@@ -92,6 +93,9 @@ protected:
     platform::testing::TestDesktop m_desktop;
 };
 
+class SideBySideTest : public SuiteDesktop, public ::testing::TestWithParam<Pair> { };
+class SideBySideEndTest : public SuiteDesktop, public ::testing::Test { };
+
 TEST_P(SideBySideTest, TheSecondProgramShowsItsWindowBesideTheFirst)
 {
     const Program& first = *GetParam().first;
@@ -106,6 +110,36 @@ TEST_P(SideBySideTest, TheSecondProgramShowsItsWindowBesideTheFirst)
     EXPECT_TRUE(IsWindowVisible(firstFrame)) << first.name << " beside " << second.name;
     Close(second);
     Close(first);
+}
+
+// KESMO, BRISANTA and TROMVEL share the control library; TROMVEL, started last, is active.
+const Program* const kSharingLibrary[] = { &kPrograms[0], &kPrograms[1], &kPrograms[2] };
+
+// The session ends with the programs running, as on SIGTERM: each is asked, told and ended.
+TEST_F(SideBySideEndTest, TheSessionEndsWithEveryProgramRunning)
+{
+    std::vector<HTASK> tasks;
+    for (const Program* p : kSharingLibrary) {
+        HWND frame = Start(*p);
+        ASSERT_TRUE(frame) << p->name;
+        tasks.push_back(GetWindowTask(frame));
+    }
+    m_desktop.CloseDisplay(m_desktop.ElapsedMs());
+    m_desktop.RunUntilIdle();
+    EXPECT_TRUE(m_desktop.ServeSessionEnd());
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        EXPECT_FALSE(FrameOf(*kSharingLibrary[i])) << kSharingLibrary[i]->name;
+        EXPECT_FALSE(IsTask(tasks[i])) << kSharingLibrary[i]->name << " ended";
+    }
+}
+
+// The desktop ends with the programs' windows still up: their loops see WM_QUIT, and the windows
+// each leaves behind go while the control library is still loaded for them.
+TEST_F(SideBySideEndTest, TheDesktopEndsUnderProgramsThatLeftTheirWindows)
+{
+    for (const Program* p : kSharingLibrary)
+        ASSERT_TRUE(Start(*p)) << p->name;
+    // The fixture's desktop ends here.
 }
 
 INSTANTIATE_TEST_SUITE_P(Suite, SideBySideTest, ::testing::ValuesIn(EveryPairInBothOrders()),
