@@ -142,6 +142,24 @@ TEST_F(SideBySideEndTest, TheDesktopEndsUnderProgramsThatLeftTheirWindows)
     // The fixture's desktop ends here.
 }
 
+// Power on the front panel whose MIDI unit drives KESMO hidden: the engine is told to quit as the
+// unit closes, and no program is left running.
+TEST_F(SideBySideEndTest, PowerEndsTheFrontPanelAndTheEngineItDrove)
+{
+    const Program midiOnly { "BRISANTA", "BRISANTA /c:mid", "QRAK" };
+    HWND frame = Start(midiOnly);
+    ASSERT_TRUE(frame);
+    HWND engine = FindWindow("MIDI Kesmotron", nullptr);
+    ASSERT_TRUE(engine) << "KESMO runs as the MIDI unit's engine";
+    EXPECT_FALSE(IsWindowVisible(engine));
+    const HTASK tasks[] = { GetWindowTask(frame), GetWindowTask(engine) };
+    constexpr WPARAM kPower = 990;
+    PostMessage(frame, WM_COMMAND, kPower, 0);
+    m_desktop.RunUntil([&] { return !IsTask(tasks[0]) && !IsTask(tasks[1]); }, m_desktop.ElapsedMs() + 5000);
+    EXPECT_FALSE(IsTask(tasks[0])) << "the front panel ended";
+    EXPECT_FALSE(IsTask(tasks[1])) << "its engine ended";
+}
+
 INSTANTIATE_TEST_SUITE_P(Suite, SideBySideTest, ::testing::ValuesIn(EveryPairInBothOrders()),
     [](const ::testing::TestParamInfo<Pair>& info) {
         return std::string(info.param.first->name) + "Then" + info.param.second->name;
