@@ -1,6 +1,10 @@
-// The suite's programs side by side on one desktop: whichever starts second shows its window too.
+// The suite's programs side by side on one desktop: whichever starts second shows its window too,
+// and they end together with the session or the desktop.
+
+#include "BrisantaIds.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Input.h"
 #include "platform/Profile.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
@@ -153,8 +157,16 @@ TEST_F(SideBySideEndTest, PowerEndsTheFrontPanelAndTheEngineItDrove)
     ASSERT_TRUE(engine) << "KESMO runs as the MIDI unit's engine";
     EXPECT_FALSE(IsWindowVisible(engine));
     const HTASK tasks[] = { GetWindowTask(frame), GetWindowTask(engine) };
-    constexpr WPARAM kPower = 990;
-    PostMessage(frame, WM_COMMAND, kPower, 0);
+    HWND power = HWND();
+    for (HWND unit = GetWindow(frame, GW_CHILD); unit && !power; unit = GetWindow(unit, GW_HWNDNEXT))
+        power = GetDlgItem(unit, IDC_MAIN_POWER);
+    ASSERT_TRUE(power);
+    RECT rect;
+    GetWindowRect(power, &rect);
+    const POINT middle { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
+    const uint64_t at = m_desktop.ElapsedMs();
+    m_desktop.MouseButton(at, VK_LBUTTON, true, middle);
+    m_desktop.MouseButton(at + 20, VK_LBUTTON, false, middle);
     m_desktop.RunUntil([&] { return !IsTask(tasks[0]) && !IsTask(tasks[1]); }, m_desktop.ElapsedMs() + 5000);
     EXPECT_FALSE(IsTask(tasks[0])) << "the front panel ended";
     EXPECT_FALSE(IsTask(tasks[1])) << "its engine ended";
