@@ -4,7 +4,6 @@
 #include "BrisantaIds.h"
 
 #include "platform/Dialogs.h"
-#include "platform/Input.h"
 #include "platform/Profile.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
@@ -161,12 +160,7 @@ TEST_F(SideBySideEndTest, PowerEndsTheFrontPanelAndTheEngineItDrove)
     for (HWND unit = GetWindow(frame, GW_CHILD); unit && !power; unit = GetWindow(unit, GW_HWNDNEXT))
         power = GetDlgItem(unit, IDC_MAIN_POWER);
     ASSERT_TRUE(power);
-    RECT rect;
-    GetWindowRect(power, &rect);
-    const POINT middle { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
-    const uint64_t at = m_desktop.ElapsedMs();
-    m_desktop.MouseButton(at, VK_LBUTTON, true, middle);
-    m_desktop.MouseButton(at + 20, VK_LBUTTON, false, middle);
+    m_desktop.ClickMiddleOf(power);
     m_desktop.RunUntil([&] { return !IsTask(tasks[0]) && !IsTask(tasks[1]); }, m_desktop.ElapsedMs() + 5000);
     EXPECT_FALSE(IsTask(tasks[0])) << "the front panel ended";
     EXPECT_FALSE(IsTask(tasks[1])) << "its engine ended";
