@@ -1,4 +1,7 @@
-// The suite's programs side by side on one desktop: whichever starts second shows its window too.
+// The suite's programs side by side on one desktop: whichever starts second shows its window too,
+// and they end together with the session or the desktop.
+
+#include "BrisantaIds.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,9 +62,9 @@ std::vector<Pair> EveryPairInBothOrders()
     return pairs;
 }
 
-class SideBySideTest : public ::testing::TestWithParam<Pair> {
+class SuiteDesktop {
 protected:
-    SideBySideTest()
+    SuiteDesktop()
     {
         // A card whose mixer has the karaoke switch too, so that every program opens.
         auto card = platform::testing::CardProfileNamed("MSWSS");
@@ -92,6 +96,9 @@ protected:
     platform::testing::TestDesktop m_desktop;
 };
 
+class SideBySideTest : public SuiteDesktop, public ::testing::TestWithParam<Pair> { };
+class SideBySideEndTest : public SuiteDesktop, public ::testing::Test { };
+
 TEST_P(SideBySideTest, TheSecondProgramShowsItsWindowBesideTheFirst)
 {
     const Program& first = *GetParam().first;
@@ -106,6 +113,57 @@ TEST_P(SideBySideTest, TheSecondProgramShowsItsWindowBesideTheFirst)
     EXPECT_TRUE(IsWindowVisible(firstFrame)) << first.name << " beside " << second.name;
     Close(second);
     Close(first);
+}
+
+// KESMO, BRISANTA and TROMVEL share the control library; TROMVEL, started last, is active.
+const Program* const kSharingLibrary[] = { &kPrograms[0], &kPrograms[1], &kPrograms[2] };
+
+// The session ends with the programs running, as on SIGTERM: each is asked, told and ended.
+TEST_F(SideBySideEndTest, TheSessionEndsWithEveryProgramRunning)
+{
+    std::vector<HTASK> tasks;
+    for (const Program* p : kSharingLibrary) {
+        HWND frame = Start(*p);
+        ASSERT_TRUE(frame) << p->name;
+        tasks.push_back(GetWindowTask(frame));
+    }
+    m_desktop.CloseDisplay(m_desktop.ElapsedMs());
+    m_desktop.RunUntilIdle();
+    EXPECT_TRUE(m_desktop.ServeSessionEnd());
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        EXPECT_FALSE(FrameOf(*kSharingLibrary[i])) << kSharingLibrary[i]->name;
+        EXPECT_FALSE(IsTask(tasks[i])) << kSharingLibrary[i]->name << " ended";
+    }
+}
+
+// The desktop ends with the programs' windows still up: their loops see WM_QUIT, and the windows
+// each leaves behind go while the control library is still loaded for them.
+TEST_F(SideBySideEndTest, TheDesktopEndsUnderProgramsThatLeftTheirWindows)
+{
+    for (const Program* p : kSharingLibrary)
+        ASSERT_TRUE(Start(*p)) << p->name;
+    // The fixture's desktop ends here.
+}
+
+// Power on the front panel whose MIDI unit drives KESMO hidden: the engine is told to quit as the
+// unit closes, and no program is left running.
+TEST_F(SideBySideEndTest, PowerEndsTheFrontPanelAndTheEngineItDrove)
+{
+    const Program midiOnly { "BRISANTA", "BRISANTA /c:mid", "QRAK" };
+    HWND frame = Start(midiOnly);
+    ASSERT_TRUE(frame);
+    HWND engine = FindWindow("MIDI Kesmotron", nullptr);
+    ASSERT_TRUE(engine) << "KESMO runs as the MIDI unit's engine";
+    EXPECT_FALSE(IsWindowVisible(engine));
+    const HTASK tasks[] = { GetWindowTask(frame), GetWindowTask(engine) };
+    HWND power = HWND();
+    for (HWND unit = GetWindow(frame, GW_CHILD); unit && !power; unit = GetWindow(unit, GW_HWNDNEXT))
+        power = GetDlgItem(unit, IDC_MAIN_POWER);
+    ASSERT_TRUE(power);
+    m_desktop.ClickMiddleOf(power);
+    m_desktop.RunUntil([&] { return !IsTask(tasks[0]) && !IsTask(tasks[1]); }, m_desktop.ElapsedMs() + 5000);
+    EXPECT_FALSE(IsTask(tasks[0])) << "the front panel ended";
+    EXPECT_FALSE(IsTask(tasks[1])) << "its engine ended";
 }
 
 INSTANTIATE_TEST_SUITE_P(Suite, SideBySideTest, ::testing::ValuesIn(EveryPairInBothOrders()),

@@ -118,6 +118,16 @@ void TestDesktop::MouseButton(uint64_t atMs, UINT button, bool down, POINT scree
     AtInterruptTime(atMs, [=, this] { m_desktop->Windows().Input().MouseButton(button, down, screen); });
 }
 
+void TestDesktop::ClickMiddleOf(HWND window)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    const POINT middle { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
+    const uint64_t at = ElapsedMs();
+    MouseButton(at, VK_LBUTTON, true, middle);
+    MouseButton(at + 20, VK_LBUTTON, false, middle);
+}
+
 void TestDesktop::Key(uint64_t atMs, UINT virtualKey, bool down)
 {
     AtInterruptTime(atMs, [=, this] { m_desktop->Windows().Input().Key(virtualKey, down, false, std::nullopt); });

@@ -231,6 +231,9 @@ void Desktop::RunTask(Task& task, HINSTANCE previous)
     auto winMain = reinterpret_cast<WINMAINPROC>(m_modules.Symbol(instance, "WinMain"));
     if (importsLoaded && winMain)
         task.exitCode = winMain(instance.handle, previous, task.commandLine.data(), task.showCommand);
+    // What windows it left go while the libraries of their classes are still its own: once freed,
+    // another task's end may unload them.
+    m_windows->ForgetTask(task);
     FreeImports(task);
     EndTask(task);
     m_scheduler.Leave(task.GetRunner());

@@ -211,6 +211,33 @@ TEST_F(KesmoProgramTest, ANamedPipeAsItsSongIsReportedAndTheNextStartWorks)
     EXPECT_EQ(Caption(), "MIDI Kesmotron - SONG.MID");
 }
 
+// A box at start-up waits under the top-most splash until the splash ends, but it is the active
+// window and has the keyboard from the first moment, so Enter answers it even while covered.
+TEST_F(KesmoProgramTest, AStartUpBoxUnderTheSplashHasTheKeyboard)
+{
+    const std::string path = WriteSongFile(m_desktop, "BAD.MID", { 'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'n', 'g' });
+    struct Seen {
+        bool splashAbove = false;
+        bool boxActive = false;
+        bool focusInBox = false;
+    } seen;
+    std::string text;
+    platform::testing::SetMessageBoxResponder([&](const platform::testing::MessageBoxCall& call) {
+        text = call.text;
+        HWND box = GetActiveWindow();
+        HWND top = GetTopWindow(HWND());
+        seen.splashAbove = top != box && (GetWindowLong(top, GWL_EXSTYLE) & WS_EX_TOPMOST);
+        seen.boxActive = GetWindow(box, GW_OWNER) == FindWindow("MIDI Kesmotron", nullptr);
+        seen.focusInBox = IsChild(box, GetFocus());
+        return IDOK;
+    });
+    Start(path);
+    EXPECT_EQ(text, "BAD.MID is an unknown file type");
+    EXPECT_TRUE(seen.splashAbove) << "the splash stays top-most";
+    EXPECT_TRUE(seen.boxActive) << "the box is the active window";
+    EXPECT_TRUE(seen.focusInBox) << "its button has the focus";
+}
+
 TEST_F(KesmoProgramTest, ASecondStartBesideASlaveIsRefused)
 {
     const HWND master = CreateWindow("STATIC", "master", 0, 0, 0, 1, 1, HWND(), HMENU(), HINSTANCE(), nullptr);

@@ -86,12 +86,7 @@ protected:
     // A press and release of the left button in the middle of a transport button.
     void Click(int buttonId)
     {
-        RECT rect;
-        GetWindowRect(GetDlgItem(m_transport, buttonId), &rect);
-        const POINT middle { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
-        const uint64_t at = m_desktop.ElapsedMs();
-        m_desktop.MouseButton(at, VK_LBUTTON, true, middle);
-        m_desktop.MouseButton(at + 20, VK_LBUTTON, false, middle);
+        m_desktop.ClickMiddleOf(GetDlgItem(m_transport, buttonId));
         m_desktop.Advance(30);
     }
     // The note-ons the capture device got since `fromMs`, as (ms, key).
@@ -295,12 +290,7 @@ protected:
     }
     void ClickAt(HWND control)
     {
-        RECT rect;
-        GetWindowRect(control, &rect);
-        const POINT middle { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
-        const uint64_t at = m_desktop.ElapsedMs();
-        m_desktop.MouseButton(at, VK_LBUTTON, true, middle);
-        m_desktop.MouseButton(at + 20, VK_LBUTTON, false, middle);
+        m_desktop.ClickMiddleOf(control);
         m_desktop.Advance(30);
     }
     void Press(UINT key)

@@ -69,6 +69,8 @@ public:
     // VK_MBUTTON are the mouse buttons.
     void MouseMove(uint64_t atMs, POINT screen);
     void MouseButton(uint64_t atMs, UINT button, bool down, POINT screen);
+    // A press of the left button in the middle of the window from now and its release 20 ms later.
+    void ClickMiddleOf(HWND window);
     void Key(uint64_t atMs, UINT virtualKey, bool down);
     // Answers for the next GetAsyncKeyState calls of the key, used before its live state.
     void ScriptAsyncKeyState(int virtualKey, std::vector<SHORT> answers);
