@@ -20,7 +20,7 @@ protected:
     // The thumb that belongs to the slider: a sibling that names it as its owner.
     HWND ThumbOf(HWND slider) const
     {
-        for (HWND w = GetWindow(m_parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        for (HWND w = GetWindow(GetParent(slider), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
             char name[16] = "";
             GetClassName(w, name, sizeof name);
             if ((std::strcmp(name, kSlbThumbClass) == 0 || std::strcmp(name, kSliThumbClass) == 0)
@@ -280,10 +280,19 @@ TEST_F(SliderTest, TheThumbFontBelongsToTheThumbUntilReplaced)
     DeleteObject(HFONT(own));
 }
 
+// In a standard dialog, where the clients place it, so the thumb paints after the slider below it.
 TEST_F(SliderTest, TheFlatThumbFaceCarriesARedOrBlueLine)
 {
-    HWND red = Make(kSliClass, "", SLIS_FRAME, 10, 10, 200, 24);
-    HWND blue = Make(kSliClass, "", SLIS_FRAME | SLIS_BLUELINE, 10, 50, 200, 24, 8);
+    HWND dialog
+        = CreateWindow("#32770", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 140, HWND(), HMENU(), HINSTANCE(), nullptr);
+    const auto make = [&](DWORD style, int y, int id) {
+        HWND slider = CreateWindow(
+            kSliClass, "", WS_CHILD | WS_VISIBLE | style, 10, y, 200, 24, dialog, HMENU(id), HINSTANCE(), nullptr);
+        Pump();
+        return slider;
+    };
+    HWND red = make(SLIS_FRAME, 10, 7);
+    HWND blue = make(SLIS_FRAME | SLIS_BLUELINE, 50, 8);
     const auto count = [&](HWND thumb, COLORREF colour) {
         RECT r;
         GetClientRect(thumb, &r);
@@ -296,9 +305,10 @@ TEST_F(SliderTest, TheFlatThumbFaceCarriesARedOrBlueLine)
     EXPECT_GT(count(ThumbOf(red), RGB(255, 0, 0)), 0);
     EXPECT_EQ(count(ThumbOf(red), RGB(0, 0, 255)), 0);
     EXPECT_GT(count(ThumbOf(blue), RGB(0, 0, 255)), 0);
-    HWND plain = Make(kSliClass, "", 0, 10, 90, 200, 24, 9);
+    HWND plain = make(0, 90, 9);
     EXPECT_EQ(count(ThumbOf(plain), RGB(255, 0, 0)), 0);
     EXPECT_GT(count(ThumbOf(plain), GetSysColor(COLOR_BTNFACE)), 0) << "its erased face";
+    DestroyWindow(dialog);
 }
 
 TEST_F(SliderTest, OwnersAreAnsweredDifferentlyByTheTwoThumbs)

@@ -15,7 +15,9 @@
 #include "platform/CommonDialogs.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
+#include "platform/Painting.h"
 #include "platform/RuntimePaths.h"
+#include "platform/SystemMetrics.h"
 #include "platform/Windows.h"
 #include "platform/testing/FileDialogScript.h"
 #include "platform/testing/FileSizeLimit.h"
@@ -102,6 +104,23 @@ protected:
         return items;
     }
     int Selection() { return static_cast<int>(SendMessage(m_list->Paths(), LB_GETCURSEL, 0, 0)); }
+    // Pixels of the window text colour on the screen within a control's first item row.
+    static int TextPixelsOfFirstRow(HWND control)
+    {
+        RECT row;
+        SendMessage(control, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+        HDC screen = GetDC(HWND());
+        int n = 0;
+        for (int y = row.top; y < row.bottom; ++y) {
+            for (int x = row.left; x < row.right; ++x) {
+                POINT p { x, y };
+                ClientToScreen(control, &p);
+                n += GetPixel(screen, p.x, p.y) == GetSysColor(COLOR_WINDOWTEXT) ? 1 : 0;
+            }
+        }
+        ReleaseDC(HWND(), screen);
+        return n;
+    }
     std::string Ini(int key)
     {
         char text[kItemTextSize] = "";
@@ -165,10 +184,14 @@ TEST_F(FileListEditorTest, LoadInTheEditorReplacesTheListWithoutLoadingTheEngine
     PutFile("C:\\LISTS\\OTHER.ZSL", "C:\\MUSIC\\DELTA.WAV\r\nC:\\MUSIC\\CHARLIE.WAV\r\n\r\n");
     std::vector<std::string> shown;
     size_t loadsInDialog = 0;
+    int textPixels = 0;
     QueueFileDialogScript({ Click(731),
         [&](HWND dialog) {
             loadsInDialog = m_engine.loads.size();
             HWND list = GetDlgItem(dialog, 723);
+            // The frame the list lies in paints too; the items still show.
+            UpdateWindow(dialog);
+            textPixels = TextPixelsOfFirstRow(list);
             for (int i = 0; i < static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) {
                 char text[kItemTextSize] = "";
                 SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
@@ -180,6 +203,7 @@ TEST_F(FileListEditorTest, LoadInTheEditorReplacesTheListWithoutLoadingTheEngine
     EXPECT_EQ(m_list->Edit(), 1);
     EXPECT_EQ(loadsInDialog, 0u);
     EXPECT_EQ(shown, (std::vector<std::string> { "DELTA.WAV", "CHARLIE.WAV", "" }));
+    EXPECT_GT(textPixels, 20) << "the first item is drawn";
     EXPECT_EQ(Items(), (std::vector<std::string> { "C:\\MUSIC\\DELTA.WAV", "C:\\MUSIC\\CHARLIE.WAV" }));
     EXPECT_STREQ(m_list->ListFileName(), "C:\\LISTS\\OTHER.ZSL");
     EXPECT_EQ(Ini(kListDirKey), "C:\\LISTS");

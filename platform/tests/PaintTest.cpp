@@ -155,7 +155,7 @@ TEST_F(PaintTest, UpdateWindowPaintsAtOnceChildrenToo)
     EXPECT_FALSE(GetUpdateRect(top, nullptr, FALSE));
 }
 
-TEST_F(PaintTest, ParentsPaintFirstThenSiblingsFromTheBottomAndTransparentOnesLast)
+TEST_F(PaintTest, ParentsPaintFirstThenSiblingsFromTheTopAndTransparentOnesLast)
 {
     HWND top = m_log.Create("top", WS_POPUP, RECT { 0, 0, 100, 100 });
     m_log.Create("clear", WS_CHILD | WS_VISIBLE, RECT { 0, 0, 30, 30 }, top, WS_EX_TRANSPARENT);
@@ -164,7 +164,7 @@ TEST_F(PaintTest, ParentsPaintFirstThenSiblingsFromTheBottomAndTransparentOnesLa
     ShowWindow(top, SW_SHOWNA);
     m_log.Watch({ WM_PAINT });
     WindowTestLog::Pump();
-    EXPECT_THAT(m_log.Take(), ElementsAre("top WM_PAINT", "lower WM_PAINT", "upper WM_PAINT", "clear WM_PAINT"));
+    EXPECT_THAT(m_log.Take(), ElementsAre("top WM_PAINT", "upper WM_PAINT", "lower WM_PAINT", "clear WM_PAINT"));
 }
 
 TEST_F(PaintTest, TransparentSiblingRepaintsOverWhatIsRepaintedBeneathIt)
@@ -190,7 +190,7 @@ TEST_F(PaintTest, ChildrenShareTheParentsInvalidationUnlessItClipsThem)
     InvalidateRect(plain, nullptr, TRUE);
     InvalidateRect(clipping, nullptr, TRUE);
     WindowTestLog::Pump();
-    EXPECT_THAT(m_log.Take(), ElementsAre("plain WM_PAINT", "a WM_PAINT", "clipping WM_PAINT"));
+    EXPECT_THAT(m_log.Take(), ElementsAre("clipping WM_PAINT", "plain WM_PAINT", "a WM_PAINT"));
 }
 
 TEST_F(PaintTest, DrawingStaysOffClippedChildrenAndSiblingsAbove)

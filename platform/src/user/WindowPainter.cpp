@@ -256,8 +256,8 @@ UINT WindowPainter::PaintMessageFor(const Window& w) const
 void WindowPainter::PaintOrder(const Window& parent, std::vector<HWND>& out) const
 {
     for (bool transparentPass : { false, true }) {
-        for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it) {
-            const Window* c = m_windows.Find(*it);
+        for (HWND child : parent.children) {
+            const Window* c = m_windows.Find(child);
             if (!c || !c->Visible() || ((c->exStyle & WS_EX_TRANSPARENT) != 0) != transparentPass)
                 continue;
             out.push_back(c->handle);
