@@ -34,7 +34,7 @@ public:
     // and the desktop is drawn at once where no window is.
     void ExposeScreen(const gdi::Region& screenArea);
 
-    // The next window of the task to paint (parents first, siblings from the bottom, transparent
+    // The next window of the task to paint (parents first, siblings from the top, transparent
     // ones last). A window whose frame alone waits gets WM_NCPAINT here and now.
     bool TakePaint(Task& task, HWND filter, MSG* msg);
     [[nodiscard]] bool HasPaint(const Task& task) const;

@@ -5,6 +5,7 @@
 #include "DialogTestSupport.h"
 #include "SongFiles.h"
 
+#include "controls/Fadro.h"
 #include "rack/WindowObject.h"
 #include "sequencer/core/SettingsStore.h"
 
@@ -13,6 +14,8 @@
 #include "platform/SystemMetrics.h"
 #include "platform/Input.h"
 #include "platform/Menus.h"
+#include "platform/Painting.h"
+#include "platform/Rects.h"
 #include "platform/Messages.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
@@ -364,3 +367,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, KesmoActivationTest,
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+TEST_F(KesmoProgramTest, ThePositionSliderLooksFreshlyPaintedAsASongPlays)
+{
+    Start(WriteSongFile(m_desktop, "LONG.MID", BarNotesSong(20)));
+    HWND transport {};
+    for (HWND child = GetWindow(m_main, GW_CHILD); child && !transport; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgItem(child, 731))
+            transport = child;
+    ASSERT_TRUE(transport);
+    HWND slider = GetDlgItem(transport, 731);
+    const auto pixels = [&] {
+        RECT r;
+        GetWindowRect(slider, &r);
+        InflateRect(&r, 4, 4);
+        std::vector<COLORREF> all;
+        HDC screen = GetDC(HWND());
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                all.push_back(GetPixel(screen, x, y));
+        ReleaseDC(HWND(), screen);
+        return all;
+    };
+    const auto click = [&](int id) {
+        RECT r;
+        GetWindowRect(GetDlgItem(transport, id), &r);
+        const POINT at { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+        const uint64_t now = m_desktop.ElapsedMs();
+        m_desktop.MouseMove(now, at);
+        m_desktop.MouseButton(now + 10, VK_LBUTTON, true, at);
+        m_desktop.MouseButton(now + 20, VK_LBUTTON, false, at);
+        m_desktop.RunUntil([] { return false; }, now + 100);
+    };
+    click(702); // Play
+    m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 12000);
+    click(703); // Pause
+    ASSERT_GT(SendMessage(slider, CM_GETPOS, 0, 0), 3) << "the thumb moved on";
+    const std::vector<COLORREF> played = pixels();
+    InvalidateRect(transport, nullptr, TRUE);
+    for (HWND child = GetWindow(transport, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        InvalidateRect(child, nullptr, TRUE);
+    m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 100);
+    EXPECT_EQ(played, pixels());
+}

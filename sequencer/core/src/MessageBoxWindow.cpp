@@ -24,7 +24,10 @@ constexpr char kSwitchClass[] = "Swi";
 constexpr DWORD kSwitchRedStyle = 0x0001;
 constexpr UINT kGetState = WM_USER + 0;
 constexpr int kSwitchTextChars = 128;
-constexpr const char* kUnframedClasses[] = { "static", "3DFrame", "Swi", "Num", "Bitmap Slider", "Emboss" };
+// A slider's thumb is part of its slider, which has no frame; a frame round the thumb would also stay
+// behind wherever the thumb had been.
+constexpr const char* kUnframedClasses[]
+    = { "static", "3DFrame", "Swi", "Num", "Bitmap Slider", "SlbThumb", "Emboss" };
 
 HBRUSH g_faceBrush;
 
