@@ -6,8 +6,8 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Display.h"
+#include "platform/testing/Screenshots.h"
 
-#include <filesystem>
 #include <vector>
 
 using namespace fadro_test;
@@ -17,15 +17,6 @@ namespace {
 BOOL GalleryProc(HWND, UINT msg, WPARAM, LPARAM)
 {
     return msg == WM_INITDIALOG;
-}
-
-std::string ScreenshotPath(const std::string& name)
-{
-    std::error_code error;
-    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    auto folder = (error ? std::filesystem::current_path() : program.parent_path().parent_path()) / "screenshots";
-    std::filesystem::create_directories(folder, error);
-    return (folder / name).string();
 }
 
 class GalleryTest : public FadroTest {
@@ -131,7 +122,7 @@ TEST_F(GalleryTest, EveryControlInSeveralStates)
     const int y = (r.bottom - 22) / 2;
     EXPECT_TRUE(ShowsPicture(seconds, MAKEINTRESOURCE(12), x, y));
     EXPECT_TRUE(ShowsPicture(seconds, MAKEINTRESOURCE(15), x + 16, y));
-    EXPECT_TRUE(platform::SaveScreenshot(ScreenshotPath("fadro-gallery.png").c_str()));
+    EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("fadro-gallery.png").c_str()));
     DestroyWindow(dialog);
     DeleteObject(play);
     DeleteObject(lamp);

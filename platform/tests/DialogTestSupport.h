@@ -8,11 +8,11 @@
 #include "platform/Dialogs.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
+#include "platform/testing/Screenshots.h"
 #include "platform/testing/TestDesktop.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -124,16 +124,6 @@ inline POINT CenterOf(HWND hwnd)
     RECT r;
     GetWindowRect(hwnd, &r);
     return POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
-}
-
-// Screenshots go to the build folder's "screenshots", beside the folder of the test program.
-inline std::string ScreenshotPath(const std::string& name)
-{
-    std::error_code error;
-    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    auto folder = (error ? std::filesystem::current_path() : program.parent_path().parent_path()) / "screenshots";
-    std::filesystem::create_directories(folder, error);
-    return (folder / name).string();
 }
 
 // A test of controls made in a shown dialog (TESTDLG's empty one) whose procedure records them.

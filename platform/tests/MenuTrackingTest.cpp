@@ -3,6 +3,7 @@
 
 #include "MenuTestFrame.h"
 #include "platform/Display.h"
+#include "platform/testing/Screenshots.h"
 #include "platform/Hooks.h"
 #include "platform/Input.h"
 #include "platform/SystemMetrics.h"
@@ -13,7 +14,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 using namespace platform::testing;
 using ::testing::ElementsAre;
@@ -214,11 +214,10 @@ TEST_F(MenuTrackingTest, TheCheckMarkOfAHighlightedItemShowsInTheHighlightTextCo
 
 TEST_F(MenuTrackingTest, ScreenshotOfAnOpenMenu)
 {
-    std::filesystem::create_directories("screenshots");
     bool saved = false;
     m_frame.OnIdle([&] {
         if (!saved)
-            saved = platform::SaveScreenshot("screenshots/menu-open.png");
+            saved = platform::SaveScreenshot(platform::testing::ScreenshotPath("menu-open.png").c_str());
         Press(VK_ESCAPE); // one level a time until the menu is closed
     });
     AltWith('E');

@@ -4,8 +4,8 @@
 
 #include "platform/Messages.h"
 #include "platform/Tasks.h"
+#include "platform/testing/Screenshots.h"
 
-#include <filesystem>
 #include <string>
 
 namespace rack::testing {
@@ -16,7 +16,6 @@ HINSTANCE LoadRackTestModule();
 // Handles every message waiting for the test's task.
 void PumpMessages();
 
-// Screenshots go to the build folder's "screenshots", beside the folder of the test program.
-std::string ScreenshotPath(const std::string& name);
+using platform::testing::ScreenshotPath;
 
 } // namespace rack::testing

@@ -14,8 +14,8 @@
 #include "platform/SystemMetrics.h"
 #include "platform/Windows.h"
 #include "platform/testing/MessageBoxResponder.h"
+#include "platform/testing/Screenshots.h"
 
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -63,19 +63,10 @@ protected:
                 UpdateWindow(state->box);
             }
             if (!screenshot.empty()) {
-                EXPECT_TRUE(platform::SaveScreenshot(ScreenshotPath(screenshot).c_str()));
+                EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath(screenshot).c_str()));
             }
             return IDOK;
         });
-    }
-
-    static std::string ScreenshotPath(const std::string& name)
-    {
-        std::error_code error;
-        auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-        auto folder = (error ? std::filesystem::current_path() : program.parent_path().parent_path()) / "screenshots";
-        std::filesystem::create_directories(folder, error);
-        return (folder / name).string();
     }
 
     static std::string SuppressionKey(UINT number)
