@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace cardmixer::fn {
 
@@ -116,18 +117,27 @@ WORD AwpSwitchGet(WORD, DWORD* value)
     return 0;
 }
 
-// The card has no master of its own: the combined output is read as the loudest of these lines.
-constexpr std::array<WORD, 3> kCombinedLines { 1, 4, 3 };
+namespace {
+
+// The card has no master of its own: the combined output is read as the loudest of its output
+// lines, which are wave, CD and synthesizer on card 21 and those and the microphone on card 42.
+std::span<const WORD> CombinedLines()
+{
+    static constexpr std::array<WORD, 3> kCard21 { 1, 4, 3 };
+    static constexpr std::array<WORD, 4> kCard42 { 0, 1, 2, 3 };
+    return CardType == 42 ? std::span<const WORD>(kCard42) : std::span<const WORD>(kCard21);
+}
+
+} // namespace
 
 // The master is a scale of the lines, and the panel binds only the master: so that a move is heard,
 // the lines it is read from are scaled so the loudest reaches the new level and the others keep
-// their proportions. Card 42 keeps wave and synthesizer on lines 0 and 2, which follow by the same
-// factor. From silence, which keeps no proportions, every line comes back at the new level.
+// their proportions. From silence, which keeps no proportions, every line comes back at the new level.
 WORD AwpCombinedSet(WORD, DWORD value)
 {
     const std::array<BYTE, 2> master { HighByte(LOWORD(value)), HighByte(HIWORD(value)) };
     std::array<BYTE, 2> loudest { 0, 0 };
-    for (WORD line : kCombinedLines) {
+    for (WORD line : CombinedLines()) {
         DWORD level = AwpReadLevel(line);
         loudest[0] = std::max(loudest[0], HighByte(LOWORD(level)));
         loudest[1] = std::max(loudest[1], HighByte(HIWORD(level)));
@@ -138,23 +148,18 @@ WORD AwpCombinedSet(WORD, DWORD value)
         BYTE byte = HighByte(word);
         return loudest[side] ? static_cast<BYTE>(std::min<DWORD>(255, DWORD(byte) * master[side] / loudest[side])) : master[side];
     };
-    auto rescale = [&](WORD line) {
+    for (WORD line : CombinedLines()) {
         DWORD level = AwpReadLevel(line);
         BYTE left = scaled(0, LOWORD(level));
         BYTE right = scaled(1, HIWORD(level));
         if (left != HighByte(LOWORD(level)) || right != HighByte(HIWORD(level)))
             AwpWriteLevel(line, left, right);
-    };
-    for (WORD line : kCombinedLines)
-        rescale(line);
-    if (CardType == 42)
-        for (WORD line : { 0, 2 })
-            rescale(line);
+    }
     return 0;
 }
 WORD AwpCombinedGet(WORD, DWORD* value)
 {
-    for (WORD line : kCombinedLines) {
+    for (WORD line : CombinedLines()) {
         DWORD level = AwpReadLevel(line);
         State.combinedMaster[0] = std::max(State.combinedMaster[0], HighByte(LOWORD(level)));
         State.combinedMaster[1] = std::max(State.combinedMaster[1], HighByte(HIWORD(level)));

@@ -256,11 +256,18 @@ TEST_F(ChannelFunctionsTest, AwpCard21ScaledArithmetic)
 }
 
 // The panel binds only the combined output on these cards; what it sets is heard and reads back.
-class AwpCombinedTest : public ChannelFunctionsTest, public ::testing::WithParamInterface<const char*> { };
+struct AwpCard {
+    const char* profile;
+    const char* waveLine;
+    const char* synthLine;
+};
+void PrintTo(const AwpCard& card, std::ostream* out) { *out << card.profile; }
+
+class AwpCombinedTest : public ChannelFunctionsTest, public ::testing::WithParamInterface<AwpCard> { };
 
 TEST_P(AwpCombinedTest, TheCombinedOutputIsHeard)
 {
-    Open(GetParam(), GetParam());
+    Open(GetParam().profile, GetParam().profile);
     Set(MCH_MASTER, MAKELONG(0x8000, 0x4000));
     EXPECT_NEAR(platform::testing::CardWaveGain().first, 0.5f, 0.01f);
     EXPECT_NEAR(platform::testing::CardSynthGain().second, 0.25f, 0.01f);
@@ -272,8 +279,31 @@ TEST_P(AwpCombinedTest, TheCombinedOutputIsHeard)
     EXPECT_EQ(Get(MCH_MASTER), MAKELONG(0xFF00, 0xFF00));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cards, AwpCombinedTest, ::testing::Values("AWAVE16", "AWAVE2"),
-    [](const auto& info) { return std::string(info.param); });
+TEST_P(AwpCombinedTest, AFreshCardPlaysAtFullAndReadsFull)
+{
+    Open(GetParam().profile, GetParam().profile);
+    EXPECT_EQ(platform::testing::CardWaveGain(), std::make_pair(1.0f, 1.0f));
+    EXPECT_EQ(platform::testing::CardSynthGain(), std::make_pair(1.0f, 1.0f));
+    EXPECT_EQ(Get(MCH_MASTER), MAKELONG(0xFF00, 0xFF00));
+}
+
+TEST_P(AwpCombinedTest, TheMasterFollowsTheLoudestHeardLineAndKeepsTheirProportions)
+{
+    Open(GetParam().profile, GetParam().profile);
+    // Set by another program: wave at a quarter, synthesizer at a half.
+    platform::testing::PresetCardRegister(GetParam().waveLine, MAKELONG(0x40, 0x40));
+    platform::testing::PresetCardRegister(GetParam().synthLine, MAKELONG(0x80, 0x80));
+    State.combinedMaster[0] = State.combinedMaster[1] = 0; // read afresh, as by a panel opened now
+    EXPECT_EQ(Get(MCH_MASTER), MAKELONG(0x8000, 0x8000));
+    Set(MCH_MASTER, MAKELONG(0x4000, 0x4000));
+    EXPECT_EQ(platform::testing::CardRegister(GetParam().waveLine), MAKELONG(0x20, 0x20));
+    EXPECT_EQ(platform::testing::CardRegister(GetParam().synthLine), MAKELONG(0x40, 0x40));
+    EXPECT_EQ(Get(MCH_MASTER), MAKELONG(0x4000, 0x4000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, AwpCombinedTest,
+    ::testing::Values(AwpCard { "AWAVE16", "awp.line.1", "awp.line.3" }, AwpCard { "AWAVE2", "awp.line.0", "awp.line.2" }),
+    [](const auto& info) { return std::string(info.param.profile); });
 
 TEST_F(ChannelFunctionsTest, MmMixerOpensActsAndClosesWithSwappedWords)
 {

@@ -261,6 +261,19 @@ TEST_F(TromvelProgramTest, OnAFreshMachineThePanelOpensWithoutABoxAndItsMuteIsHe
     Close(frame);
 }
 
+// A card as it comes plays at full, on the cards whose panel has only the master too.
+TEST_F(TromvelProgramTest, OnAFreshCardTheMasterShowsTheFullLevelThatIsHeard)
+{
+    for (const char* profile : { "MSWSS", "AWAVE16", "AWAVE2" }) {
+        Pose(profile, profile);
+        HWND frame = Start();
+        ASSERT_TRUE(frame) << profile;
+        EXPECT_EQ(platform::testing::CardWaveGain(), std::make_pair(1.0f, 1.0f)) << profile;
+        EXPECT_EQ(99 - SliderPosition(PanelOf(frame), IDC_MASTER_SLIDER), 99) << profile;
+        Close(frame);
+    }
+}
+
 TEST_F(TromvelProgramTest, TheEndTurnsTheDriversNoticesOffBeforeItClosesTheDriver)
 {
     platform::testing::WaveOutDeviceSpec wave;
