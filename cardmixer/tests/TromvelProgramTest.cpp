@@ -261,13 +261,16 @@ TEST_F(TromvelProgramTest, OnAFreshMachineThePanelOpensWithoutABoxAndItsMuteIsHe
     Close(frame);
 }
 
-// A card as it comes plays at full, on the cards whose panel has only the master too.
-TEST_F(TromvelProgramTest, OnAFreshCardTheMasterShowsTheFullLevelThatIsHeard)
+// A fresh machine with each of these cards: the program finds the card by itself, and its master
+// shows the full level the card plays at, on the cards whose panel has only the master too.
+TEST_F(TromvelProgramTest, OnAFreshMachineTheMasterShowsTheFullLevelThatIsHeard)
 {
+    m_desktop.Sound().SetWaveDevices({ platform::testing::SoundCapture::DefaultWaveOut() });
     for (const char* profile : { "MSWSS", "AWAVE16", "AWAVE2" }) {
-        Pose(profile, profile);
+        Pose(profile, "");
         HWND frame = Start();
         ASSERT_TRUE(frame) << profile;
+        EXPECT_EQ(Stored("Mixer", "Guess"), profile);
         EXPECT_EQ(platform::testing::CardWaveGain(), std::make_pair(1.0f, 1.0f)) << profile;
         EXPECT_EQ(99 - SliderPosition(PanelOf(frame), IDC_MASTER_SLIDER), 99) << profile;
         Close(frame);

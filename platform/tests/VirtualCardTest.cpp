@@ -294,6 +294,28 @@ TEST_F(VirtualCardTest, TheInstallableDriversCardGivesTheWaveOutputItsDriversIds
     EXPECT_EQ(caps.wPid, SoundCapture::DefaultWaveOut().pid);
 }
 
+// A mixer tells the second AWP2MIX card from the first by its synthesizer's name, the first MIDI output.
+TEST_F(VirtualCardTest, TheSecondAwpCardNamesTheFirstMidiOutput)
+{
+    MidiOutDeviceSpec first, second;
+    first.name = "Synth";
+    second.name = "Port";
+    m_desktop.Midi().SetDevices({ first, second }, std::nullopt, {});
+    const std::pair<const char*, const char*> cards[] = { { "AWAVE16", "Synth" }, { "AWAVE2", "PCM Synthesizer" },
+        { "MSWSS", "Synth" } };
+    auto nameOf = [](UINT device) {
+        MIDIOUTCAPS caps {};
+        EXPECT_EQ(midiOutGetDevCaps(device, &caps, sizeof caps), MMSYSERR_NOERROR);
+        std::string name = caps.szPname;
+        return name.erase(name.find_last_not_of(' ') + 1); // blank-padded as the machine's synthesizer
+    };
+    for (auto [profile, name] : cards) {
+        UseCardProfile(CardProfileNamed(profile));
+        EXPECT_EQ(nameOf(0), name) << profile;
+        EXPECT_EQ(nameOf(1), "Port") << profile;
+    }
+}
+
 TEST_F(VirtualCardTest, ExitWindowsIsOnlyRecorded)
 {
     int before = ExitWindowsRequests();

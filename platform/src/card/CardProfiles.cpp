@@ -173,6 +173,9 @@ CardProfile Build(const std::string& name)
         // The two cards put wave and synthesizer on different lines.
         const bool first = name == "AWAVE16";
         p.heard = { { first ? "awp.line.1" : "awp.line.0", Heard::Wave }, { first ? "awp.line.3" : "awp.line.2", Heard::Synth } };
+        // A mixer tells the second card from the first by the "P" its synthesizer's name starts with.
+        if (!first)
+            p.synthName = "PCM Synthesizer";
         return p;
     }
     if (name == "ARIA") {

@@ -76,6 +76,7 @@ void VirtualCard::Reset(const CardProfile& profile)
     PlaceLibraryFiles();
     ApplyHeard();
     mm::SetCardWaveIds(profile.waveIds);
+    mm::SetCardSynthName(profile.synthName);
 }
 
 void VirtualCard::LoadSaved()

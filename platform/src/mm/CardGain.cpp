@@ -9,6 +9,7 @@ namespace {
 std::atomic<float> g_synth[2] { 1.0f, 1.0f };
 std::atomic<float> g_wave[2] { 1.0f, 1.0f };
 std::optional<std::pair<WORD, WORD>> g_waveIds; // the CPU's holder only
+std::string g_synthName; // the CPU's holder only
 
 } // namespace
 
@@ -25,5 +26,8 @@ float CardWaveGain(bool right) { return g_wave[right ? 1 : 0].load(std::memory_o
 
 void SetCardWaveIds(std::optional<std::pair<WORD, WORD>> ids) { g_waveIds = ids; }
 std::optional<std::pair<WORD, WORD>> CardWaveIds() { return g_waveIds; }
+
+void SetCardSynthName(std::string name) { g_synthName = std::move(name); }
+const std::string& CardSynthName() { return g_synthName; }
 
 } // namespace platform::mm

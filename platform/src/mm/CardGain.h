@@ -1,11 +1,12 @@
 #pragma once
 // What the sound card's mixer lines make of the desktop's output: gains the software synthesizer
 // and the wave output apply on top of their own device volumes, read by the audio thread; and the
-// ids its driver gives the wave output.
+// ids its driver gives the wave output and the name it gives the first MIDI output.
 
 #include "platform/Types.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace platform::mm {
@@ -17,5 +18,9 @@ void SetCardGain(float synthLeft, float synthRight, float waveLeft, float waveRi
 // The manufacturer and product ids the card's driver gives the wave output; none: the device's own.
 void SetCardWaveIds(std::optional<std::pair<WORD, WORD>> ids);
 [[nodiscard]] std::optional<std::pair<WORD, WORD>> CardWaveIds();
+
+// The name the card gives the first MIDI output, its synthesizer; empty: the device's own.
+void SetCardSynthName(std::string name);
+[[nodiscard]] const std::string& CardSynthName();
 
 } // namespace platform::mm

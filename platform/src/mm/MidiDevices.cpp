@@ -4,6 +4,7 @@
 #include "platform/Tasks.h"
 #include "kernel/HandleValues.h"
 #include "mm/BufferHeaders.h"
+#include "mm/CardGain.h"
 #include "mm/DeviceCaps.h"
 
 namespace platform::mm {
@@ -111,7 +112,10 @@ MMRESULT MidiDevices::OutCaps(UINT deviceId, LPMIDIOUTCAPS caps, UINT size) cons
     const OutDevice* device = FindOut(deviceId);
     if (!device)
         return deviceId == MIDI_MAPPER ? MMSYSERR_NODRIVER : MMSYSERR_BADDEVICEID;
-    return CopyCaps(RecordBytes(device->port->Caps()), caps, size);
+    MIDIOUTCAPS record = device->port->Caps();
+    if (deviceId == 0 && !CardSynthName().empty())
+        SetDeviceName(record.szPname, CardSynthName(), kPaddedNameLength);
+    return CopyCaps(RecordBytes(record), caps, size);
 }
 
 MMRESULT MidiDevices::OutOpen(LPHMIDIOUT handle, UINT deviceId, const ClientCallback& callback)

@@ -84,6 +84,7 @@ struct CardProfile {
     std::vector<LibrarySpec> libraries;
     std::string driverName; // installable driver, empty: none
     std::optional<std::pair<WORD, WORD>> waveIds; // manufacturer and product the wave output reports
+    std::string synthName; // what the first MIDI output is called; empty: its own name
     std::vector<MmMixerDeviceSpec> mmMixers;
     WORD ariaFeatures = 0;
     WORD ariaCount = 0;
