@@ -71,10 +71,11 @@ protected:
         Current() = nullptr;
     }
 
-    HWND Make(const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id = 7)
+    // A control on the test's parent window, or on `parent` when one is given.
+    HWND Make(const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id = 7, HWND parent = {})
     {
-        HWND hwnd = CreateWindow(
-            cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, m_parent, HMENU(id), HINSTANCE(), nullptr);
+        HWND hwnd = CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent ? parent : m_parent,
+            HMENU(id), HINSTANCE(), nullptr);
         Pump();
         return hwnd;
     }

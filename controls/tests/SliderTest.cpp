@@ -285,14 +285,8 @@ TEST_F(SliderTest, TheFlatThumbFaceCarriesARedOrBlueLine)
 {
     HWND dialog
         = CreateWindow("#32770", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 140, HWND(), HMENU(), HINSTANCE(), nullptr);
-    const auto make = [&](DWORD style, int y, int id) {
-        HWND slider = CreateWindow(
-            kSliClass, "", WS_CHILD | WS_VISIBLE | style, 10, y, 200, 24, dialog, HMENU(id), HINSTANCE(), nullptr);
-        Pump();
-        return slider;
-    };
-    HWND red = make(SLIS_FRAME, 10, 7);
-    HWND blue = make(SLIS_FRAME | SLIS_BLUELINE, 50, 8);
+    HWND red = Make(kSliClass, "", SLIS_FRAME, 10, 10, 200, 24, 7, dialog);
+    HWND blue = Make(kSliClass, "", SLIS_FRAME | SLIS_BLUELINE, 10, 50, 200, 24, 8, dialog);
     const auto count = [&](HWND thumb, COLORREF colour) {
         RECT r;
         GetClientRect(thumb, &r);
@@ -305,7 +299,7 @@ TEST_F(SliderTest, TheFlatThumbFaceCarriesARedOrBlueLine)
     EXPECT_GT(count(ThumbOf(red), RGB(255, 0, 0)), 0);
     EXPECT_EQ(count(ThumbOf(red), RGB(0, 0, 255)), 0);
     EXPECT_GT(count(ThumbOf(blue), RGB(0, 0, 255)), 0);
-    HWND plain = make(0, 90, 9);
+    HWND plain = Make(kSliClass, "", 0, 10, 90, 200, 24, 9, dialog);
     EXPECT_EQ(count(ThumbOf(plain), RGB(255, 0, 0)), 0);
     EXPECT_GT(count(ThumbOf(plain), GetSysColor(COLOR_BTNFACE)), 0) << "its erased face";
     DestroyWindow(dialog);
