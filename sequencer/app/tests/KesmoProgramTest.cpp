@@ -390,14 +390,8 @@ TEST_F(KesmoProgramTest, ThePositionSliderLooksFreshlyPaintedAsASongPlays)
         return all;
     };
     const auto click = [&](int id) {
-        RECT r;
-        GetWindowRect(GetDlgItem(transport, id), &r);
-        const POINT at { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
-        const uint64_t now = m_desktop.ElapsedMs();
-        m_desktop.MouseMove(now, at);
-        m_desktop.MouseButton(now + 10, VK_LBUTTON, true, at);
-        m_desktop.MouseButton(now + 20, VK_LBUTTON, false, at);
-        m_desktop.RunUntil([] { return false; }, now + 100);
+        m_desktop.ClickMiddleOf(GetDlgItem(transport, id));
+        m_desktop.Advance(30);
     };
     click(702); // Play
     m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 12000);
