@@ -114,12 +114,16 @@ TEST_F(TasksTest, FurtherCopiesOfAProgramLoadFromNoSharedFolder)
         fs::remove(link);
     }
     fs::remove(victim);
-    // The copies are in-memory files; nothing of the module is mapped from the shared folder.
+    // The copies are in-memory files; the module is mapped from its own file (wherever the build
+    // lies, the temporary folder included) and from nothing else.
+    const fs::path module = fs::read_symlink("/proc/self/exe").parent_path() / "modules" / "HELLO.so";
     const auto mappings = HelloMappings();
     EXPECT_TRUE(std::any_of(mappings.begin(), mappings.end(),
         [](const std::string& line) { return line.find("/memfd:") != std::string::npos; }));
-    for (const auto& line : mappings)
-        EXPECT_EQ(line.find(shared.string() + "/"), std::string::npos) << line;
+    for (const auto& line : mappings) {
+        const std::string path = line.substr(std::min(line.find('/'), line.size()));
+        EXPECT_TRUE(path == module.string() || path.starts_with("/memfd:")) << line;
+    }
 
     // A copy that ends leaves nothing mapped behind.
     for (const auto& report : m_reports)
