@@ -225,7 +225,11 @@ uint8_t SongDocument::SaveAs(LPCSTR name)
         return DOC_CANCELLED;
     }
     SplitPath();
-    return Save();
+    const uint8_t result = Save();
+    // Nothing was written under the new name, so the document keeps the one it had.
+    if (result != DOC_OK)
+        RestorePrevious();
+    return result;
 }
 
 uint8_t SongDocument::OpenDialog()

@@ -3,6 +3,7 @@
 
 #include "CoreTest.h"
 #include "DialogTestSupport.h"
+#include "KeyChord.h"
 #include "SongFiles.h"
 
 #include "controls/Fadro.h"
@@ -72,16 +73,6 @@ protected:
             }
         }
         return "";
-    }
-    // Keys held down in order and let go in reverse, 10 ms apart.
-    void Chord(const std::vector<UINT>& keys)
-    {
-        uint64_t at = m_desktop.ElapsedMs();
-        for (UINT key : keys)
-            m_desktop.Key(at += 10, key, true);
-        for (auto it = keys.rbegin(); it != keys.rend(); ++it)
-            m_desktop.Key(at += 10, *it, false);
-        m_desktop.RunUntil([] { return false; }, at + 20);
     }
     size_t Records(platform::testing::MidiOutRecord::Kind kind)
     {
@@ -314,7 +305,7 @@ TEST_P(KesmoKeyTest, TheKeysDriveTheTransport)
     Start(WriteSongFile(m_desktop, "SONG.MID", BarNotesSong(8)));
     SetActiveWindow(m_main);
     for (const auto& chord : GetParam().chords)
-        Chord(chord);
+        TypeChord(m_desktop, chord);
     EXPECT_EQ(State(), GetParam().state);
 }
 

@@ -3,6 +3,7 @@
 // RIFF MIDI file and open that again.
 
 #include "DialogTestSupport.h"
+#include "KeyChord.h"
 #include "SongFiles.h"
 
 #include "sequencer/core/SongChange.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,13 @@ protected:
     void Menu(WPARAM id)
     {
         PostMessage(m_main, WM_COMMAND, id, 0);
+        m_desktop.RunUntilIdle();
+    }
+    // A shortcut typed in the main window, and the work it started.
+    void Keys(const std::vector<UINT>& keys)
+    {
+        SetActiveWindow(m_main);
+        TypeChord(m_desktop, keys);
         m_desktop.RunUntilIdle();
     }
     // A press and release of the left button in the middle of a transport button.
@@ -149,6 +158,30 @@ TEST_F(KesmoSessionTest, OpenPlayStopSaveAsRiffAndOpenAgain)
     EXPECT_EQ(Caption(), "MIDI Kesmotron - OUT.RMI");
     EXPECT_EQ(PlayThrough(), expected);
     EXPECT_TRUE(m_desktop.MessageBoxes().empty());
+}
+
+// Save As to a place that cannot be written says so and keeps the song's name: the caption shows
+// it, and Ctrl+S writes the song's own file.
+TEST_F(KesmoSessionTest, ASaveAsThatWritesNothingKeepsTheSongsName)
+{
+    WriteSongFile(m_desktop, "SONG.MID", ThreeNoteSong());
+    QueueFileDialogScript({ ChooseFile("C:\\SONG.MID") });
+    Keys({ VK_CONTROL, 'O' });
+    ASSERT_EQ(Caption(), "MIDI Kesmotron - SONG.MID");
+
+    QueueFileDialogScript({ ChooseFile("Z:\\proc\\x.mid") });
+    Keys({ VK_MENU });
+    Keys({ 'F' });
+    Keys({ 'A' });
+    ASSERT_EQ(m_desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_desktop.MessageBoxes()[0].text, "Disk Error writing file Z:\\proc\\x.mid.");
+    EXPECT_EQ(Caption(), "MIDI Kesmotron - SONG.MID");
+
+    const std::filesystem::path song = m_desktop.DriveC() / "SONG.MID";
+    std::filesystem::remove(song);
+    Keys({ VK_CONTROL, 'S' });
+    EXPECT_EQ(m_desktop.MessageBoxes().size(), 1u) << "no further box";
+    EXPECT_TRUE(std::filesystem::is_regular_file(song));
 }
 
 TEST_F(KesmoSessionTest, TheAboutBoxRunsModallyUntilOk)

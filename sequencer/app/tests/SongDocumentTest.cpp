@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -177,6 +178,18 @@ TEST_F(SongDocumentTest, SaveOfAnUntitledSongCancelledLeavesThePathEmpty)
     EXPECT_STREQ(m_document->Path(), "");
 }
 
+TEST_F(SongDocumentTest, SaveOfAnUntitledSongThatWritesNothingLeavesItUntitled)
+{
+    TheSong().modified = 1;
+    QueueFileDialogScript({ ChooseFile("Z:\\proc\\x.mid") });
+    EXPECT_EQ(m_document->Save(), DOC_NOT_OPENED);
+    EXPECT_EQ(TakeBoxTexts(), std::vector<std::string> { "Disk Error writing file Z:\\proc\\x.mid." });
+    m_document->UpdateCaption();
+    EXPECT_STREQ(m_document->Path(), "");
+    EXPECT_EQ(Caption(), "MIDI Kesmotron - (Untitled)");
+    EXPECT_EQ(TheSong().modified, 1);
+}
+
 TEST_F(SongDocumentTest, AFailedSaveSaysSoAndKeepsTheSongModified)
 {
     OpenSong("SONG.MID", ThreeNoteSong());
@@ -185,6 +198,72 @@ TEST_F(SongDocumentTest, AFailedSaveSaysSoAndKeepsTheSongModified)
     EXPECT_EQ(TakeBoxTexts(), std::vector<std::string> { "Disk Error writing file C:\\NODIR\\OUT.MID." });
     EXPECT_EQ(TheSong().modified, 1);
 }
+
+// A save that writes nothing leaves the document as it was: its name, format and caption, and the
+// song still modified, so the next Save writes the file it came from.
+struct FailedSaveCase {
+    const char* name;
+    bool silenced; // a track in use is muted, and the question about it is cancelled
+    bool blocked; // a folder stands where the song's own file was
+    std::function<uint8_t(SongDocument&)> save;
+    uint8_t result;
+    const char* box;
+};
+
+class SongDocumentFailedSaveTest : public SongDocumentTest, public ::testing::WithParamInterface<FailedSaveCase> { };
+
+TEST_P(SongDocumentFailedSaveTest, LeavesTheDocumentAsItWas)
+{
+    const FailedSaveCase& c = GetParam();
+    const std::string path = OpenSong("SONG.RMI", RiffOf(ThreeNoteSong()));
+    const std::filesystem::path file = m_desktop.DriveC() / "SONG.RMI";
+    Track* first = TheSong().tracks->At(0);
+    if (c.silenced) {
+        first->flags &= static_cast<uint8_t>(~TRK_AUDIBLE);
+        m_desktop.QueueMessageBoxAnswer(IDCANCEL);
+    }
+    if (c.blocked) {
+        std::filesystem::remove(file);
+        std::filesystem::create_directory(file);
+    }
+    TheSong().modified = 1;
+    EXPECT_EQ(c.save(*m_document), c.result);
+    EXPECT_EQ(TakeBoxTexts(), std::vector<std::string> { c.box });
+    m_document->UpdateCaption();
+    EXPECT_EQ(std::string(m_document->Path()), path);
+    EXPECT_EQ(m_document->format, kFormatRiff);
+    EXPECT_STREQ(m_document->Extension(), "RMI");
+    EXPECT_EQ(Caption(), "MIDI Kesmotron - SONG.RMI");
+    EXPECT_EQ(TheSong().modified, 1) << "nothing was written";
+
+    first->flags |= TRK_AUDIBLE;
+    std::filesystem::remove_all(file);
+    EXPECT_EQ(m_document->Save(), DOC_OK);
+    EXPECT_TRUE(TakeBoxTexts().empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(file)) << "the next Save writes the song's own file";
+    EXPECT_EQ(TheSong().modified, 0);
+}
+
+const char* const kSilencedQuestion = "Data in tracks currently silenced by Mute and/or Solo\nwill not be saved in "
+                                      "MIDI file format.\nOK to delete data?";
+
+INSTANTIATE_TEST_SUITE_P(Saves, SongDocumentFailedSaveTest,
+    ::testing::Values(FailedSaveCase { "SaveAsANameThatCannotBeWritten", false, false,
+                          [](SongDocument& d) { return d.SaveAs("Z:\\proc\\x.mid"); }, DOC_NOT_OPENED,
+                          "Disk Error writing file Z:\\proc\\x.mid." },
+        FailedSaveCase { "SaveAsFromTheDialogAsAnotherType", false, false,
+            [](SongDocument& d) {
+                QueueFileDialogScript({ ChooseFileType(0), ChooseFile("Z:\\proc\\x.mid") });
+                return d.SaveAs(nullptr);
+            },
+            DOC_NOT_OPENED, "Disk Error writing file Z:\\proc\\x.mid." },
+        FailedSaveCase { "SaveAsWithSilencedTracksCancelled", true, false,
+            [](SongDocument& d) { return d.SaveAs("C:\\OTHER.MID"); }, DOC_CANCELLED, kSilencedQuestion },
+        FailedSaveCase { "SaveWithSilencedTracksCancelled", true, false, [](SongDocument& d) { return d.Save(); },
+            DOC_CANCELLED, kSilencedQuestion },
+        FailedSaveCase { "SaveOverAFolder", false, true, [](SongDocument& d) { return d.Save(); }, DOC_NOT_OPENED,
+            "Disk Error writing file C:\\SONG.RMI." }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct MutedCase {
     uint8_t format;
