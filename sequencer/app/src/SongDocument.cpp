@@ -123,18 +123,22 @@ void SongDocument::NotifyNewSong()
     NotifySongChange(change);
 }
 
+void SongDocument::CloseOnEmptySong()
+{
+    Close();
+    UpdateCaption();
+    NotifyNewSong();
+    TheSong().modified = 0;
+}
+
 void SongDocument::New(bool resetOnly)
 {
     WaitCursor wait;
     if (HWND main = MainWindow())
         SendMessage(main, WM_COMMAND, IDM_STOP_FOR_NEW, 0);
     TheSong().Reset();
-    if (resetOnly)
-        return;
-    Close();
-    UpdateCaption();
-    NotifyNewSong();
-    TheSong().modified = 0;
+    if (!resetOnly)
+        CloseOnEmptySong();
 }
 
 uint16_t SongDocument::QuerySave(bool askForTemporary)
@@ -292,7 +296,8 @@ uint8_t SongDocument::Load()
         RestorePrevious();
         result = DOC_OK;
     } else {
-        Close();
+        // The reader emptied the song: every view must drop the tracks it showed.
+        CloseOnEmptySong();
     }
     return result;
 }

@@ -6,7 +6,10 @@
 #include "KeyChord.h"
 #include "SongFiles.h"
 
+#include "sequencer/app/mixer/MixerWindow.h"
 #include "sequencer/core/SongChange.h"
+
+#include "controls/Fadro.h"
 
 #include "platform/Display.h"
 #include "platform/Input.h"
@@ -397,6 +400,48 @@ TEST_F(KesmoDialogTest, TheDialogsHelpReachesTheHelpFile)
     EXPECT_EQ(platform::WinHelpCalls().back().file, button.file);
     Press(VK_ESCAPE);
     EXPECT_FALSE(IsWindow(input));
+}
+
+// A file that is not a song leaves the song empty, and every view shows the empty song: the
+// mixer's strips have no patch and no volume and work on that song, the status pane counts no time.
+TEST_F(KesmoDialogTest, AFileWithInvalidDataLeavesEveryViewOnTheEmptySong)
+{
+    const std::vector<uint8_t> band = ManyTrackSong(16, 8);
+    WriteSongFile(m_desktop, "BAND.MID", band);
+    WriteSongFile(m_desktop, "CUT.MID", std::vector<uint8_t>(band.begin(), band.begin() + band.size() / 2));
+    const HWND mixer = Mixer();
+    const auto control = [&](int strip, int kind) { return GetDlgItem(mixer, (strip + 1) * 16 + kind); };
+    QueueFileDialogScript({ ChooseFile("C:\\BAND.MID") });
+    Keys({ VK_CONTROL, 'O' });
+    ASSERT_EQ(Caption(), "MIDI Kesmotron - BAND.MID");
+    ASSERT_EQ(SendMessage(control(0, kKindPatch), CM_GETVALUE, 0, 0), 1);
+    ASSERT_NE(Text(m_status, 743), "00:00");
+    ASSERT_NE(Text(m_status, 744), "01:01");
+
+    QueueFileDialogScript({ ChooseFile("C:\\CUT.MID") });
+    Keys({ VK_CONTROL, 'O' });
+    ASSERT_EQ(m_desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_desktop.MessageBoxes()[0].text, "CUT.MID contains invalid data!");
+    EXPECT_EQ(Caption(), "MIDI Kesmotron - (Untitled)");
+    EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("kesmo-invalid-song.png").c_str()));
+    std::vector<LRESULT> patches;
+    std::vector<LRESULT> sliders;
+    for (int strip = 0; strip < 16; ++strip) {
+        patches.push_back(SendMessage(control(strip, kKindPatch), CM_GETVALUE, 0, 0));
+        sliders.push_back(SendMessage(control(strip, kKindVolume), CM_GETPOS, 0, 0));
+    }
+    EXPECT_EQ(patches, std::vector<LRESULT>(16, 0)) << "no patch: \"-\"";
+    EXPECT_EQ(sliders, std::vector<LRESULT>(16, 127)) << "no volume: the thumbs at the bottom";
+    EXPECT_EQ(Text(m_status, 743), "00:00") << "Total Time";
+    EXPECT_EQ(Text(m_status, 744), "01:01") << "Total Bars";
+
+    // A strip that works on the empty song gives it a track, so closing asks about the change.
+    ClickAt(control(0, kKindMute));
+    EXPECT_EQ(SendMessage(control(0, kKindMute), CM_GETSTATE, 0, 0), 1);
+    m_desktop.QueueMessageBoxAnswer(IDCANCEL);
+    PostMessage(m_main, WM_CLOSE, 0, 0);
+    m_desktop.RunUntilIdle();
+    EXPECT_EQ(m_desktop.MessageBoxes().back().text, "(Untitled) has been changed.\nWould you like to save changes?");
 }
 
 // Winding by bars while stopped, as the buttons' codes arrive: 1 press, 2 double press, 3 repeat,

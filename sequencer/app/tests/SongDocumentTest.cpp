@@ -94,6 +94,7 @@ TEST_F(SongDocumentTest, InvalidDataEmptiesTheSongAndLeavesItUntitled)
     EXPECT_EQ(TakeBoxTexts(), std::vector<std::string> { "BROKEN.MID contains invalid data!" });
     EXPECT_TRUE(NoteKeys().empty());
     EXPECT_STREQ(m_document->Path(), "");
+    EXPECT_EQ(TheSong().modified, 0) << "an empty song has nothing to save";
 }
 
 TEST_F(SongDocumentTest, ANameInTheCurrentDirectoryBecomesItsFullPath)

@@ -79,6 +79,8 @@ private:
     void KeepPrevious();
     void RestorePrevious();
     void Close();
+    // Untitled on the song just emptied, announced to every view, with nothing to save.
+    void CloseOnEmptySong();
     void SplitPath();
     // The 11535 question when a track in use is silenced; false when the user cancelled.
     bool ConfirmMutedTracks();
