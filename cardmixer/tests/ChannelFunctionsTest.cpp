@@ -255,6 +255,34 @@ TEST_F(ChannelFunctionsTest, AwpCard21ScaledArithmetic)
     EXPECT_EQ(Get(MCH_MASTER), MAKELONG(0x4000, 0x2000));
 }
 
+// A line set to silence is muted: on the first card by its bit of the card's one mute mask, on the
+// second by its own code. Muted, it reads 0 whatever level it holds.
+TEST_F(ChannelFunctionsTest, AwpLinesMuteByTheirCardsCodes)
+{
+    struct Case {
+        const char* profile;
+        int channel;
+        const char* line;
+        const char* muteRegister;
+        DWORD muted;
+    };
+    const Case cases[] = { { "AWAVE16", MCH_SYNTH, "awp.line.3", "awp.mutemask", 8 },
+        { "AWAVE16", MCH_CD, "awp.line.4", "awp.mutemask", 4 }, { "AWAVE16", MCH_MONITOR, "awp.line.5", "awp.mutemask", 16 },
+        { "AWAVE2", MCH_WAVE, "awp.line.0", "awp.mute.8", 1 }, { "AWAVE2", MCH_MIC, "awp.line.3", "awp.mute.11", 1 } };
+    for (const Case& c : cases) {
+        ResetCardState();
+        Open(c.profile, c.profile);
+        State.combinedMaster[0] = State.combinedMaster[1] = 255;
+        Set(c.channel, 0);
+        EXPECT_EQ(platform::testing::CardRegister(c.muteRegister), c.muted) << c.profile << " " << c.line;
+        platform::testing::PresetCardRegister(c.line, MAKELONG(0x80, 0x80));
+        EXPECT_EQ(Get(c.channel), 0u) << c.profile << " " << c.line;
+        Set(c.channel, 0xFFFFFFFF);
+        EXPECT_EQ(platform::testing::CardRegister(c.muteRegister), 0u) << c.profile << " " << c.line;
+        EXPECT_NE(Get(c.channel), 0u) << c.profile << " " << c.line;
+    }
+}
+
 // The panel binds only the combined output on these cards; what it sets is heard and reads back.
 struct AwpCard {
     const char* profile;

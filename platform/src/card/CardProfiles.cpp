@@ -172,6 +172,7 @@ CardProfile Build(const std::string& name)
         p.libraries = { OnDisk("AWP2MIX.DLL") };
         // The two cards put wave and synthesizer on different lines.
         const bool first = name == "AWAVE16";
+        p.awpMuteMask = first;
         p.heard = { { first ? "awp.line.1" : "awp.line.0", Heard::Wave }, { first ? "awp.line.3" : "awp.line.2", Heard::Synth } };
         // A mixer tells the second card from the first by the "P" its synthesizer's name starts with.
         if (!first)

@@ -90,6 +90,7 @@ struct CardProfile {
     WORD ariaCount = 0;
     bool awpExists = true;
     bool awpLoadFails = false;
+    bool awpMuteMask = false; // AWP2MIX mutes by bits of one mask; else codes 8 and up mute one line each
     bool mmMixerOpenFails = false;
     std::vector<std::pair<std::string, Heard>> heard;
 };
