@@ -288,6 +288,7 @@ struct AwpCard {
     const char* profile;
     const char* waveLine;
     const char* synthLine;
+    std::vector<const char*> offLines; // output lines the card comes with off: CD, and microphone on the second
 };
 void PrintTo(const AwpCard& card, std::ostream* out) { *out << card.profile; }
 
@@ -329,8 +330,35 @@ TEST_P(AwpCombinedTest, TheMasterFollowsTheLoudestHeardLineAndKeepsTheirProporti
     EXPECT_EQ(Get(MCH_MASTER), MAKELONG(0x4000, 0x4000));
 }
 
+// Silence through the master, by a mute or by a drag through 0, brings back only the lines that
+// were on, in their proportions.
+TEST_P(AwpCombinedTest, LinesThatWereOffStayOffThroughSilence)
+{
+    Open(GetParam().profile, GetParam().profile);
+    platform::testing::PresetCardRegister(GetParam().synthLine, MAKELONG(0x80, 0x80));
+    auto expectOnlyTheLinesThatWereOn = [&](const char* how, DWORD wave, DWORD synth) {
+        EXPECT_EQ(platform::testing::CardRegister(GetParam().waveLine), wave) << how;
+        EXPECT_EQ(platform::testing::CardRegister(GetParam().synthLine), synth) << how;
+        for (const char* off : GetParam().offLines)
+            EXPECT_EQ(platform::testing::CardRegister(off), 0u) << how << ": " << off;
+    };
+    MuteLine master(MCH_MASTER);
+    master.Refresh();
+    master.Mute();
+    EXPECT_EQ(platform::testing::CardWaveGain(), std::make_pair(0.0f, 0.0f));
+    master.Unmute();
+    expectOnlyTheLinesThatWereOn("mute, unmute", MAKELONG(0xFF, 0xFF), MAKELONG(0x80, 0x80));
+    master.left = master.right = 0;
+    master.Apply();
+    master.left = master.right = 50;
+    master.Apply();
+    expectOnlyTheLinesThatWereOn("through 0", MAKELONG(0x7F, 0x7F), MAKELONG(0x3F, 0x3F));
+    EXPECT_NEAR(platform::testing::CardWaveGain().first, 0.5f, 0.01f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cards, AwpCombinedTest,
-    ::testing::Values(AwpCard { "AWAVE16", "awp.line.1", "awp.line.3" }, AwpCard { "AWAVE2", "awp.line.0", "awp.line.2" }),
+    ::testing::Values(AwpCard { "AWAVE16", "awp.line.1", "awp.line.3", { "awp.line.4" } },
+        AwpCard { "AWAVE2", "awp.line.0", "awp.line.2", { "awp.line.1", "awp.line.3" } }),
     [](const auto& info) { return std::string(info.param.profile); });
 
 TEST_F(ChannelFunctionsTest, MmMixerOpensActsAndClosesWithSwappedWords)
