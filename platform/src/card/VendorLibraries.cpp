@@ -106,7 +106,7 @@ WORD mixGetControl(WORD handle, WORD target, DWORD type, LPDWORD value)
     Card().Log("mixGetControl", handle, target, type, kPointerArg);
     if (!value)
         return 1;
-    *value = Card().Read(MmPath(target, type));
+    *value = Card().ReadLevel(MmPath(target, type));
     return 0;
 }
 
@@ -230,7 +230,7 @@ DWORD AriaMsg(UINT request, UINT wParam, DWORD_PTR value)
         return 0;
     }
     case 1:
-        return out(card.Read(Indexed("aria.level", wParam)));
+        return out(card.ReadLevel(Indexed("aria.level", wParam)));
     case 2:
         card.Write(Indexed("aria.level", wParam), static_cast<DWORD>(value));
         return 0;

@@ -74,6 +74,7 @@ struct MmMixerDeviceSpec {
     WORD destinations = 7;
     WORD connections = 2; // 2 or more: destinations can be connected
     bool capsFail = false;
+    bool rightFirst = false; // a level's low word is its right side
 };
 
 struct CardProfile {
