@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <type_traits>
 
 namespace cardmixer::fn {
 
@@ -132,29 +133,40 @@ std::span<const WORD> CombinedLines()
 
 // The master is a scale of the lines, and the panel binds only the master: so that a move is heard,
 // the lines it is read from are scaled so the loudest reaches the new level and the others keep
-// their proportions. From silence, which keeps no proportions, every line comes back at the new level.
+// their proportions. Silence keeps no proportions, so from silence the lines come back in those
+// they had when the master last found them sounding: a line that was off stays off.
 WORD AwpCombinedSet(WORD, DWORD value)
 {
     const std::array<BYTE, 2> master { HighByte(LOWORD(value)), HighByte(HIWORD(value)) };
-    std::array<BYTE, 2> loudest { 0, 0 };
-    for (WORD line : CombinedLines()) {
-        DWORD level = AwpReadLevel(line);
-        loudest[0] = std::max(loudest[0], HighByte(LOWORD(level)));
-        loudest[1] = std::max(loudest[1], HighByte(HIWORD(level)));
-    }
     State.combinedMaster[0] = master[0];
     State.combinedMaster[1] = master[1];
-    auto scaled = [&](int side, WORD word) {
-        BYTE byte = HighByte(word);
-        return loudest[side] ? static_cast<BYTE>(std::min<DWORD>(255, DWORD(byte) * master[side] / loudest[side])) : master[side];
-    };
+    using LineLevels = std::array<std::array<BYTE, 2>, std::extent_v<decltype(CardState::sounded)>>;
+    LineLevels now {};
     for (WORD line : CombinedLines()) {
         DWORD level = AwpReadLevel(line);
-        BYTE left = scaled(0, LOWORD(level));
-        BYTE right = scaled(1, HIWORD(level));
-        if (left != HighByte(LOWORD(level)) || right != HighByte(HIWORD(level)))
-            AwpWriteLevel(line, left, right);
+        now[line] = { HighByte(LOWORD(level)), HighByte(HIWORD(level)) };
     }
+    auto loudestOf = [](const auto& lines, int side) {
+        BYTE loudest = 0;
+        for (WORD line : CombinedLines())
+            loudest = std::max(loudest, lines[line][side]);
+        return loudest;
+    };
+    LineLevels wanted {};
+    for (int side : { 0, 1 }) {
+        if (loudestOf(now, side))
+            for (WORD line : CombinedLines())
+                State.sounded[line][side] = now[line][side];
+        const BYTE loudest = loudestOf(State.sounded, side);
+        // Nothing ever sounded on this side: every line comes to the master's level.
+        for (WORD line : CombinedLines())
+            wanted[line][side] = loudest
+                ? static_cast<BYTE>(std::min<DWORD>(255, DWORD(State.sounded[line][side]) * master[side] / loudest))
+                : master[side];
+    }
+    for (WORD line : CombinedLines())
+        if (wanted[line] != now[line])
+            AwpWriteLevel(line, wanted[line][0], wanted[line][1]);
     return 0;
 }
 WORD AwpCombinedGet(WORD, DWORD* value)

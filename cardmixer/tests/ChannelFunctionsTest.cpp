@@ -255,11 +255,40 @@ TEST_F(ChannelFunctionsTest, AwpCard21ScaledArithmetic)
     EXPECT_EQ(Get(MCH_MASTER), MAKELONG(0x4000, 0x2000));
 }
 
+// A line set to silence is muted: on the first card by its bit of the card's one mute mask, on the
+// second by its own code. Muted, it reads 0 whatever level it holds.
+TEST_F(ChannelFunctionsTest, AwpLinesMuteByTheirCardsCodes)
+{
+    struct Case {
+        const char* profile;
+        int channel;
+        const char* line;
+        const char* muteRegister;
+        DWORD muted;
+    };
+    const Case cases[] = { { "AWAVE16", MCH_SYNTH, "awp.line.3", "awp.mutemask", 8 },
+        { "AWAVE16", MCH_CD, "awp.line.4", "awp.mutemask", 4 }, { "AWAVE16", MCH_MONITOR, "awp.line.5", "awp.mutemask", 16 },
+        { "AWAVE2", MCH_WAVE, "awp.line.0", "awp.mute.8", 1 }, { "AWAVE2", MCH_MIC, "awp.line.3", "awp.mute.11", 1 } };
+    for (const Case& c : cases) {
+        ResetCardState();
+        Open(c.profile, c.profile);
+        State.combinedMaster[0] = State.combinedMaster[1] = 255;
+        Set(c.channel, 0);
+        EXPECT_EQ(platform::testing::CardRegister(c.muteRegister), c.muted) << c.profile << " " << c.line;
+        platform::testing::PresetCardRegister(c.line, MAKELONG(0x80, 0x80));
+        EXPECT_EQ(Get(c.channel), 0u) << c.profile << " " << c.line;
+        Set(c.channel, 0xFFFFFFFF);
+        EXPECT_EQ(platform::testing::CardRegister(c.muteRegister), 0u) << c.profile << " " << c.line;
+        EXPECT_NE(Get(c.channel), 0u) << c.profile << " " << c.line;
+    }
+}
+
 // The panel binds only the combined output on these cards; what it sets is heard and reads back.
 struct AwpCard {
     const char* profile;
     const char* waveLine;
     const char* synthLine;
+    std::vector<const char*> offLines; // output lines the card comes with off: CD, and microphone on the second
 };
 void PrintTo(const AwpCard& card, std::ostream* out) { *out << card.profile; }
 
@@ -301,8 +330,35 @@ TEST_P(AwpCombinedTest, TheMasterFollowsTheLoudestHeardLineAndKeepsTheirProporti
     EXPECT_EQ(Get(MCH_MASTER), MAKELONG(0x4000, 0x4000));
 }
 
+// Silence through the master, by a mute or by a drag through 0, brings back only the lines that
+// were on, in their proportions.
+TEST_P(AwpCombinedTest, LinesThatWereOffStayOffThroughSilence)
+{
+    Open(GetParam().profile, GetParam().profile);
+    platform::testing::PresetCardRegister(GetParam().synthLine, MAKELONG(0x80, 0x80));
+    auto expectOnlyTheLinesThatWereOn = [&](const char* how, DWORD wave, DWORD synth) {
+        EXPECT_EQ(platform::testing::CardRegister(GetParam().waveLine), wave) << how;
+        EXPECT_EQ(platform::testing::CardRegister(GetParam().synthLine), synth) << how;
+        for (const char* off : GetParam().offLines)
+            EXPECT_EQ(platform::testing::CardRegister(off), 0u) << how << ": " << off;
+    };
+    MuteLine master(MCH_MASTER);
+    master.Refresh();
+    master.Mute();
+    EXPECT_EQ(platform::testing::CardWaveGain(), std::make_pair(0.0f, 0.0f));
+    master.Unmute();
+    expectOnlyTheLinesThatWereOn("mute, unmute", MAKELONG(0xFF, 0xFF), MAKELONG(0x80, 0x80));
+    master.left = master.right = 0;
+    master.Apply();
+    master.left = master.right = 50;
+    master.Apply();
+    expectOnlyTheLinesThatWereOn("through 0", MAKELONG(0x7F, 0x7F), MAKELONG(0x3F, 0x3F));
+    EXPECT_NEAR(platform::testing::CardWaveGain().first, 0.5f, 0.01f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cards, AwpCombinedTest,
-    ::testing::Values(AwpCard { "AWAVE16", "awp.line.1", "awp.line.3" }, AwpCard { "AWAVE2", "awp.line.0", "awp.line.2" }),
+    ::testing::Values(AwpCard { "AWAVE16", "awp.line.1", "awp.line.3", { "awp.line.4" } },
+        AwpCard { "AWAVE2", "awp.line.0", "awp.line.2", { "awp.line.1", "awp.line.3" } }),
     [](const auto& info) { return std::string(info.param.profile); });
 
 TEST_F(ChannelFunctionsTest, MmMixerOpensActsAndClosesWithSwappedWords)

@@ -3,6 +3,7 @@
 // are counted off without a refresh; a change made by another program moves the slider.
 
 #include "TromvelFixture.h"
+#include "cardmixer/ChannelTable.h"
 #include "cardmixer/LevelGroups.h"
 #include "platform/Input.h"
 #include "platform/Rects.h"
@@ -41,6 +42,25 @@ protected:
     }
     // The master level the panel shows: the slider is upside down.
     static int ShownMaster(HWND panel) { return 99 - SliderPosition(panel, kMaster); }
+    // The pan the panel shows: 99 at L.
+    static int ShownPan(HWND panel) { return 99 - SliderPosition(panel, kPan); }
+    // Presses on a slider's thumb, drags it by (dx, dy) in six steps and lets go.
+    void DragThumb(HWND panel, int id, int dx, int dy)
+    {
+        HWND thumb = ThumbOf(panel, GetDlgItem(panel, id));
+        ASSERT_TRUE(thumb) << id;
+        RECT r;
+        GetWindowRect(thumb, &r);
+        POINT at { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+        const uint64_t t = m_desktop.ElapsedMs();
+        m_desktop.MouseMove(t + 10, at);
+        m_desktop.MouseButton(t + 20, VK_LBUTTON, true, at);
+        for (int step = 1; step <= 6; ++step)
+            m_desktop.MouseMove(t + 20 + 10 * static_cast<uint64_t>(step), POINT { at.x + dx * step / 6, at.y + dy * step / 6 });
+        m_desktop.MouseButton(t + 100, VK_LBUTTON, false, POINT { at.x + dx, at.y + dy });
+        m_desktop.RunUntil([&] { return m_desktop.ElapsedMs() > t + 150; }, t + 200);
+        m_desktop.RunUntilIdle();
+    }
 };
 
 TEST_F(TromvelScriptedRunTest, DraggingTheMasterSliderSetsTheCardAndAnotherProgramsChangeMovesIt)
@@ -55,21 +75,8 @@ TEST_F(TromvelScriptedRunTest, DraggingTheMasterSliderSetsTheCardAndAnotherProgr
     EXPECT_EQ(ShownMaster(panel), 20);
     EXPECT_NEAR(platform::testing::CardSynthGain().first, 20 * 655 / 65535.0, 1e-4);
 
-    // Press on the thumb, drag it up 60 pixels in six steps, let go.
-    HWND thumb = ThumbOf(panel, GetDlgItem(panel, kMaster));
-    ASSERT_TRUE(thumb);
-    RECT r;
-    GetWindowRect(thumb, &r);
-    POINT at { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
     platform::testing::ClearCardCalls();
-    const uint64_t t = m_desktop.ElapsedMs();
-    m_desktop.MouseMove(t + 10, at);
-    m_desktop.MouseButton(t + 20, VK_LBUTTON, true, at);
-    for (int step = 1; step <= 6; ++step)
-        m_desktop.MouseMove(t + 20 + 10 * static_cast<uint64_t>(step), POINT { at.x, at.y - 10 * step });
-    m_desktop.MouseButton(t + 100, VK_LBUTTON, false, POINT { at.x, at.y - 60 });
-    m_desktop.RunUntil([&] { return m_desktop.ElapsedMs() > t + 150; }, t + 200);
-    m_desktop.RunUntilIdle();
+    DragThumb(panel, kMaster, 0, -60);
 
     const int dragged = ShownMaster(panel);
     EXPECT_GT(dragged, 50);
@@ -93,6 +100,42 @@ TEST_F(TromvelScriptedRunTest, DraggingTheMasterSliderSetsTheCardAndAnotherProgr
     EXPECT_EQ(SliderPosition(panel, kMaster), 0) << "the thumb stands at the top";
     Photograph("tromvel-outside-change.png");
     Close(frame);
+}
+
+// Under each card the panel shows what the card plays: as it comes, with the master dragged down,
+// back at the top, and with the pan dragged to L, where only the left side is heard.
+TEST_F(TromvelScriptedRunTest, TheMasterAndThePanShowWhatTheCardPlays)
+{
+    m_desktop.Sound().SetWaveDevices({ platform::testing::SoundCapture::DefaultWaveOut() });
+    const std::pair<const char*, const char*> cards[] = { { "MSWSS", "" }, { "MV2", "" }, { "Z1", "" }, { "ARIA", "" },
+        { "CSDEMO", "CSDEMO" }, { "MOZART", "MOZART" }, { "AWAVE16", "" }, { "AWAVE2", "" } };
+    for (auto [profile, cardId] : cards) {
+        Pose(profile, cardId);
+        HWND frame = Start();
+        ASSERT_TRUE(frame) << profile;
+        HWND panel = PanelOf(frame);
+        // Left and right as the master and the pan the panel shows make them.
+        auto heardAsShown = [&](const char* when) {
+            const cardmixer::StereoLevels shown = cardmixer::LevelsFromVolumePan(static_cast<int16_t>(ShownMaster(panel)),
+                static_cast<int16_t>(ShownPan(panel)));
+            auto [left, right] = platform::testing::CardWaveGain();
+            EXPECT_NEAR(left, cardmixer::VolumeFromLevel(shown.left) / 65535.0, 0.01) << profile << ", " << when;
+            EXPECT_NEAR(right, cardmixer::VolumeFromLevel(shown.right) / 65535.0, 0.01) << profile << ", " << when;
+        };
+        EXPECT_EQ(ShownMaster(panel), 99) << profile;
+        EXPECT_EQ(platform::testing::CardWaveGain(), std::make_pair(1.0f, 1.0f)) << profile << ", as it comes";
+        DragThumb(panel, kMaster, 0, 40);
+        EXPECT_LT(ShownMaster(panel), 90) << profile;
+        heardAsShown("dragged down");
+        DragThumb(panel, kMaster, 0, -200);
+        EXPECT_EQ(ShownMaster(panel), 99) << profile;
+        heardAsShown("at the top");
+        DragThumb(panel, kPan, -200, 0);
+        EXPECT_EQ(ShownPan(panel), 99) << profile << ": L";
+        heardAsShown("the pan at L");
+        EXPECT_EQ(platform::testing::CardWaveGain(), std::make_pair(1.0f, 0.0f)) << profile;
+        Close(frame);
+    }
 }
 
 } // namespace

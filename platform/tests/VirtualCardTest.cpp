@@ -281,6 +281,30 @@ TEST_F(VirtualCardTest, AMixerLevelReadsAsItIsHeardAndTheMasterMuteSilences)
     mixerClose(mixer);
 }
 
+// A heard level's word as its card means it: how far a side goes, and which side the low word holds.
+TEST_F(VirtualCardTest, AHeardLevelPlaysAsItsCardsWordMeans)
+{
+    struct Case {
+        const char* profile;
+        const char* path;
+        DWORD value;
+        std::pair<float, float> heard;
+    };
+    const Case cases[] = { { "ARIA", "aria.level.0", 0x7FFF7FFF, { 1.0f, 1.0f } },
+        { "ARIA", "aria.level.0", MAKELONG(0x4000, 0), { 0x4000 / 32767.0f, 0.0f } },
+        { "MV2", "mmmixer.256", MAKELONG(0, 0xFFFF), { 1.0f, 0.0f } },
+        { "Z1", "mmmixer.256", MAKELONG(0, 0xFFFF), { 0.0f, 1.0f } },
+        { "AWAVE2", "awp.line.0", MAKELONG(0xFF, 0x80), { 1.0f, 0x80 / 255.0f } },
+        { "SB16", "aux0.volume", MAKELONG(0xFFFF, 0x8000), { 1.0f, 0x8000 / 65535.0f } } };
+    for (const Case& c : cases) {
+        UseCardProfile(CardProfileNamed(c.profile));
+        PresetCardRegister(c.path, c.value);
+        auto [left, right] = CardWaveGain();
+        EXPECT_NEAR(left, c.heard.first, 1e-4) << c.profile << " " << std::hex << c.value;
+        EXPECT_NEAR(right, c.heard.second, 1e-4) << c.profile << " " << std::hex << c.value;
+    }
+}
+
 TEST_F(VirtualCardTest, TheInstallableDriversCardGivesTheWaveOutputItsDriversIds)
 {
     UseCardProfile(CardProfileNamed("CSDEMO"));

@@ -23,6 +23,8 @@ struct CardState {
     HMIXER mixer;
     WORD selectedSource = 0;
     BYTE combinedMaster[2] = { 0, 0 };
+    // The AWP2MIX output lines' level bytes (left, right) the last time the master found them sounding.
+    BYTE sounded[6][2] = {};
     DWORD toneWord = 0;
     HWND panel;
     CardDriverNotice notice {};

@@ -62,12 +62,12 @@ private:
     std::string Path(std::string_view what) const { return AuxPath(m_device, what); }
     std::string Path(std::string_view what, DWORD index) const { return Path(std::string(what) + "." + std::to_string(index)); }
 
-    // Reads a register into the far pointer in parameter 1 or 2.
+    // Reads a register into the far pointer in parameter 1 or 2; a heard level reads as it plays.
     Handled ReadInto(DWORD_PTR pointer, const std::string& path, bool first)
     {
         if (!pointer)
             return { true, first, !first, MMSYSERR_INVALPARAM };
-        *Out(pointer) = m_card.Read(path);
+        *Out(pointer) = m_card.ReadLevel(path);
         return { true, first, !first };
     }
     Handled WriteFrom(DWORD value, const std::string& path)

@@ -164,7 +164,10 @@ CardProfile Build(const std::string& name)
     if (name == "MV2" || name == "Z1") {
         p.aux = { Aux("Mixer CD", name == "MV2" ? 3 : 5, 1, AUXCAPS_CDAUDIO) };
         p.libraries = { OnDisk("MMMIXER.DLL") };
-        p.mmMixers = { MmMixerDeviceSpec {} };
+        MmMixerDeviceSpec mixer;
+        // MV2's mixer keeps a level's right side in the low word, Z1's its left.
+        mixer.rightFirst = name == "MV2";
+        p.mmMixers = { mixer };
         p.heard = { { "mmmixer.256", Heard::Master }, { "mmmixer.5", Heard::Wave } };
         return p;
     }
@@ -172,6 +175,7 @@ CardProfile Build(const std::string& name)
         p.libraries = { OnDisk("AWP2MIX.DLL") };
         // The two cards put wave and synthesizer on different lines.
         const bool first = name == "AWAVE16";
+        p.awpMuteMask = first;
         p.heard = { { first ? "awp.line.1" : "awp.line.0", Heard::Wave }, { first ? "awp.line.3" : "awp.line.2", Heard::Synth } };
         // A mixer tells the second card from the first by the "P" its synthesizer's name starts with.
         if (!first)

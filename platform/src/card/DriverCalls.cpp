@@ -56,7 +56,7 @@ LRESULT SendDriverMessage(HDRVR driver, UINT message, LPARAM param1, LPARAM para
     case CDRV_GETLEVEL:
         if (!param2)
             return MMSYSERR_INVALPARAM;
-        *reinterpret_cast<DWORD*>(param2) = card.Read(LinePath("level", param1));
+        *reinterpret_cast<DWORD*>(param2) = card.ReadLevel(LinePath("level", param1));
         return MMSYSERR_NOERROR;
     case CDRV_SETSWITCH:
         card.Write(LinePath("switch", param1), param2 ? 1 : 0);

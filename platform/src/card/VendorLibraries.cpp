@@ -106,7 +106,7 @@ WORD mixGetControl(WORD handle, WORD target, DWORD type, LPDWORD value)
     Card().Log("mixGetControl", handle, target, type, kPointerArg);
     if (!value)
         return 1;
-    *value = Card().Read(MmPath(target, type));
+    *value = Card().ReadLevel(MmPath(target, type));
     return 0;
 }
 
@@ -170,6 +170,7 @@ LRESULT MixerControl(HWND window, UINT code, WPARAM wParam, LPARAM lParam)
         return LRESULT(0);
     };
     DWORD mask = card.Read("awp.mutemask");
+    const bool oneLine = !card.Profile().awpMuteMask && wParam >= 8;
     switch (code) {
     case AWPM_GETLEVEL: {
         if (!lParam)
@@ -192,11 +193,11 @@ LRESULT MixerControl(HWND window, UINT code, WPARAM wParam, LPARAM lParam)
             return static_cast<LRESULT>(mask);
         }
         return card.Read(Indexed("awp.mute", wParam));
-    // Lines 8 and up mute one line each; smaller values are bits of the mute mask.
+    // Codes 8 and up mute one line each, except on the card whose every code is bits of the mute mask.
     case AWPM_MUTE:
-        return wParam >= 8 ? changed(Indexed("awp.mute", wParam), lParam ? 1 : 0) : changed("awp.mutemask", mask | wParam);
+        return oneLine ? changed(Indexed("awp.mute", wParam), lParam ? 1 : 0) : changed("awp.mutemask", mask | wParam);
     case AWPM_UNMUTE:
-        return wParam >= 8 ? changed(Indexed("awp.mute", wParam), 0) : changed("awp.mutemask", mask & ~DWORD(wParam));
+        return oneLine ? changed(Indexed("awp.mute", wParam), 0) : changed("awp.mutemask", mask & ~DWORD(wParam));
     case AWPM_GETSWITCH:
         return card.Read("awp.switch");
     case AWPM_SETSWITCH:
@@ -229,7 +230,7 @@ DWORD AriaMsg(UINT request, UINT wParam, DWORD_PTR value)
         return 0;
     }
     case 1:
-        return out(card.Read(Indexed("aria.level", wParam)));
+        return out(card.ReadLevel(Indexed("aria.level", wParam)));
     case 2:
         card.Write(Indexed("aria.level", wParam), static_cast<DWORD>(value));
         return 0;

@@ -131,14 +131,27 @@ const std::pair<std::string, Heard>* VirtualCard::HeardEntry(std::string_view pa
     return nullptr;
 }
 
+VirtualCard::LevelWord VirtualCard::WordOf(std::string_view path) const
+{
+    // A byte a side on an AWP2MIX line, 15 bits a side in ARIA's driver; an MMMIXER card may keep the
+    // right side in the low word.
+    if (StartsWith(path, "awp.line."))
+        return { 0xFF, false };
+    if (StartsWith(path, "aria.level."))
+        return { 0x7FFF, false };
+    if (StartsWith(path, "mmmixer."))
+        return { 0xFFFF, !m_profile.mmMixers.empty() && m_profile.mmMixers.front().rightFirst };
+    return { 0xFFFF, false };
+}
+
 DWORD VirtualCard::ReadLevel(std::string_view path) const
 {
     const auto* heard = HeardEntry(path);
     if (!heard || heard->second == Heard::Mute)
         return Read(path);
-    // Two bytes, left and right, for an AWP2MIX line; a 16-bit value per mixer channel; a word a side elsewhere.
-    const DWORD full = StartsWith(path, "awp.line.") ? 0x00FF00FF : StartsWith(path, "mixer.") ? 0xFFFF : 0xFFFFFFFF;
-    return Read(path, full);
+    // A mixer control keeps one value per channel; elsewhere one word holds both sides.
+    const DWORD side = WordOf(path).full;
+    return Read(path, StartsWith(path, "mixer.") ? side : MAKELONG(side, side));
 }
 
 void VirtualCard::Write(std::string_view path, DWORD value)
@@ -263,19 +276,17 @@ const LibrarySpec* VirtualCard::Library(std::string_view fileName) const
 
 std::pair<float, float> VirtualCard::LevelOf(const std::string& path) const
 {
-    auto side = [](DWORD v) { return static_cast<float>(v & 0xFFFF) / 65535.0f; };
+    const LevelWord word = WordOf(path);
+    auto side = [&](DWORD v) { return std::min(1.0f, static_cast<float>(v & 0xFFFF) / static_cast<float>(word.full)); };
     if (StartsWith(path, "mixer.")) {
         DWORD left = Read(path + ".0");
         const MixerControlSpec* control = MixerControl(static_cast<DWORD>(std::strtoul(path.c_str() + 6, nullptr, 10)));
         DWORD right = control && control->channels > 1 ? Read(path + ".1") : left;
         return { side(left), side(right) };
     }
-    if (StartsWith(path, "awp.line.")) {
-        // Two bytes, left then right, 255 full.
-        DWORD v = Read(path);
-        return { static_cast<float>(v & 0xFF) / 255.0f, static_cast<float>((v >> 16) & 0xFF) / 255.0f };
-    }
     DWORD v = Read(path);
+    if (word.rightFirst)
+        return { side(v >> 16), side(v) };
     return { side(v), side(v >> 16) };
 }
 

@@ -82,6 +82,12 @@ private:
     void LoadSaved();
     void PlaceLibraryFiles() const;
     void ApplyHeard();
+    // How a register holds a level: the full value of one side, and which side the low word carries.
+    struct LevelWord {
+        DWORD full;
+        bool rightFirst;
+    };
+    [[nodiscard]] LevelWord WordOf(std::string_view path) const;
     [[nodiscard]] std::pair<float, float> LevelOf(const std::string& path) const;
     // The heard line a register belongs to: its own path or, for one value of a mixer control, the control's.
     [[nodiscard]] const std::pair<std::string, Heard>* HeardEntry(std::string_view path) const;

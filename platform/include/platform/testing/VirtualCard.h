@@ -74,6 +74,7 @@ struct MmMixerDeviceSpec {
     WORD destinations = 7;
     WORD connections = 2; // 2 or more: destinations can be connected
     bool capsFail = false;
+    bool rightFirst = false; // a level's low word is its right side
 };
 
 struct CardProfile {
@@ -90,6 +91,7 @@ struct CardProfile {
     WORD ariaCount = 0;
     bool awpExists = true;
     bool awpLoadFails = false;
+    bool awpMuteMask = false; // AWP2MIX mutes by bits of one mask; else codes 8 and up mute one line each
     bool mmMixerOpenFails = false;
     std::vector<std::pair<std::string, Heard>> heard;
 };
