@@ -479,9 +479,11 @@ LRESULT ThumbProc(const SliderKind& kind, HWND hwnd, UINT msg, WPARAM wParam, LP
         const LRESULT previous = (data->flags & kFocusLook) ? 1 : 0;
         if ((wParam != 0) != (previous != 0)) {
             data->flags ^= kFocusLook;
-            Repaint(hwnd);
+            // The owner's waiting paint comes first: a slider below its thumb that paints later
+            // would cover the thumb.
             if (IsWindow(data->owner))
                 UpdateWindow(data->owner);
+            Repaint(hwnd);
         }
         return previous;
     }

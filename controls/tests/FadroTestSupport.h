@@ -133,6 +133,18 @@ protected:
         return c;
     }
 
+    // How many pixels of the window's client area show the colour on the screen.
+    static int CountPixels(HWND hwnd, COLORREF colour)
+    {
+        RECT r;
+        GetClientRect(hwnd, &r);
+        int n = 0;
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x)
+                n += Pixel(hwnd, x, y) == colour ? 1 : 0;
+        return n;
+    }
+
     // A pixel of one of the library's own pictures as loaded.
     COLORREF PicturePixel(LPCSTR name, int x, int y) const
     {

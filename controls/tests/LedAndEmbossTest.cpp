@@ -146,34 +146,22 @@ TEST_F(LedBmpTest, TheUnlitPatternCoversOnlyWholeTilesAfterTheFirst)
     DeleteObject(bitmap);
 }
 
-class EmbossTest : public FadroTest {
-protected:
-    int Count(HWND hwnd, COLORREF colour)
-    {
-        RECT r;
-        GetClientRect(hwnd, &r);
-        int n = 0;
-        for (int y = 0; y < r.bottom; ++y)
-            for (int x = 0; x < r.right; ++x)
-                n += Pixel(hwnd, x, y) == colour ? 1 : 0;
-        return n;
-    }
-};
+class EmbossTest : public FadroTest { };
 
 TEST_F(EmbossTest, EmbossedFlatAndEngravedTextUseTheirColours)
 {
     const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
     HWND label = Make(kEmbossClass, "Volume", 0, 10, 10, 80, 20);
-    EXPECT_GT(Count(label, highlight), 0);
-    EXPECT_GT(Count(label, kBlack), 0);
+    EXPECT_GT(CountPixels(label, highlight), 0);
+    EXPECT_GT(CountPixels(label, kBlack), 0);
     EXPECT_EQ(SendMessage(label, CM_SETTEXTCOLOR, 1, RGB(0, 0, 128)), 1);
     Pump();
-    EXPECT_EQ(Count(label, highlight), 0) << "flat from now on";
-    EXPECT_GT(Count(label, RGB(0, 0, 128)), 0);
+    EXPECT_EQ(CountPixels(label, highlight), 0) << "flat from now on";
+    EXPECT_GT(CountPixels(label, RGB(0, 0, 128)), 0);
     EnableWindow(label, FALSE);
     Pump();
-    EXPECT_GT(Count(label, highlight), 0);
-    EXPECT_GT(Count(label, GetSysColor(COLOR_BTNSHADOW)), 0);
+    EXPECT_GT(CountPixels(label, highlight), 0);
+    EXPECT_GT(CountPixels(label, GetSysColor(COLOR_BTNSHADOW)), 0);
 }
 
 TEST_F(EmbossTest, NoEmbossMakesNewLabelsFlat)
@@ -181,7 +169,7 @@ TEST_F(EmbossTest, NoEmbossMakesNewLabelsFlat)
     ASSERT_TRUE(WritePrivateProfileString("FADRO", "NOEMBOSS", "1", "FADRO.INI"));
     HWND label = Make(kEmbossClass, "Volume", 0, 10, 10, 80, 20);
     EXPECT_NE(GetWindowLong(label, GWL_STYLE) & EMBS_FLAT, 0);
-    EXPECT_EQ(Count(label, GetSysColor(COLOR_BTNHIGHLIGHT)), 0);
+    EXPECT_EQ(CountPixels(label, GetSysColor(COLOR_BTNHIGHLIGHT)), 0);
 }
 
 TEST_F(EmbossTest, TheFocusMovesOnToTheNextTabStop)

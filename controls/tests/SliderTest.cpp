@@ -2,7 +2,9 @@
 // their notifications, tracking on virtual time, dragging, and the pixels of ticks, groove and bars.
 
 #include "FadroTestSupport.h"
+#include "gallery/GalleryIds.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Resources.h"
 
 #include <gmock/gmock.h>
@@ -287,22 +289,29 @@ TEST_F(SliderTest, TheFlatThumbFaceCarriesARedOrBlueLine)
         = CreateWindow("#32770", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 140, HWND(), HMENU(), HINSTANCE(), nullptr);
     HWND red = Make(kSliClass, "", SLIS_FRAME, 10, 10, 200, 24, 7, dialog);
     HWND blue = Make(kSliClass, "", SLIS_FRAME | SLIS_BLUELINE, 10, 50, 200, 24, 8, dialog);
-    const auto count = [&](HWND thumb, COLORREF colour) {
-        RECT r;
-        GetClientRect(thumb, &r);
-        int n = 0;
-        for (int y = 0; y < r.bottom; ++y)
-            for (int x = 0; x < r.right; ++x)
-                n += Pixel(thumb, x, y) == colour ? 1 : 0;
-        return n;
-    };
-    EXPECT_GT(count(ThumbOf(red), RGB(255, 0, 0)), 0);
-    EXPECT_EQ(count(ThumbOf(red), RGB(0, 0, 255)), 0);
-    EXPECT_GT(count(ThumbOf(blue), RGB(0, 0, 255)), 0);
+    EXPECT_GT(CountPixels(ThumbOf(red), RGB(255, 0, 0)), 0);
+    EXPECT_EQ(CountPixels(ThumbOf(red), RGB(0, 0, 255)), 0);
+    EXPECT_GT(CountPixels(ThumbOf(blue), RGB(0, 0, 255)), 0);
     HWND plain = Make(kSliClass, "", 0, 10, 90, 200, 24, 9, dialog);
-    EXPECT_EQ(count(ThumbOf(plain), RGB(255, 0, 0)), 0);
-    EXPECT_GT(count(ThumbOf(plain), GetSysColor(COLOR_BTNFACE)), 0) << "its erased face";
+    EXPECT_EQ(CountPixels(ThumbOf(plain), RGB(255, 0, 0)), 0);
+    EXPECT_GT(CountPixels(ThumbOf(plain), GetSysColor(COLOR_BTNFACE)), 0) << "its erased face";
     DestroyWindow(dialog);
+}
+
+// The dialog gives the slider the focus as it first shows, before anything of it is painted.
+TEST_F(SliderTest, TheFocusedSliderOfANewDialogShowsItsThumb)
+{
+    HINSTANCE gallery = LoadLibrary("FADROGAL");
+    ASSERT_GE(gallery.value, 32);
+    HWND dialog = CreateDialog(
+        gallery, "SLIFOCUS", HWND(), [](HWND, UINT msg, WPARAM, LPARAM) -> BOOL { return msg == WM_INITDIALOG; });
+    ASSERT_TRUE(dialog);
+    Pump();
+    HWND slider = GetDlgItem(dialog, IDC_SLI_FOCUSED);
+    ASSERT_EQ(GetFocus(), slider);
+    EXPECT_GT(CountPixels(ThumbOf(slider), RGB(255, 0, 0)), 0) << "the thumb's red line";
+    DestroyWindow(dialog);
+    FreeLibrary(gallery);
 }
 
 TEST_F(SliderTest, OwnersAreAnsweredDifferentlyByTheTwoThumbs)

@@ -137,6 +137,7 @@ LRESULT FilePlayList::Edit()
     m_editorOpen = TRUE;
     m_savedName = m_listFileName;
     const int savedCurrent = m_current;
+    std::set<std::string> failedBefore = m_failedLoads;
     SaveBackup();
     g_edited = this;
     if (GetOpenFileName(&ofn)) {
@@ -146,8 +147,9 @@ LRESULT FilePlayList::Edit()
         m_modified = FALSE;
         m_listFileName = m_savedName;
         // Auditions and loads in the editor changed what the engine holds: the current item
-        // goes back in.
+        // goes back in, unless it could not be loaded before either.
         m_current = savedCurrent;
+        m_failedLoads = std::move(failedBefore);
         ClampCurrent();
     }
     m_savedName.reset();

@@ -92,6 +92,7 @@ void FilePlayList::ShortName(LPSTR out, int size, LPCSTR path)
 
 BOOL FilePlayList::Load(HWND window, LPCSTR path)
 {
+    ForgetFailedLoads();
     const int length = lstrlen(path);
     if (length > 0 && path[length - 1] == '\\')
         return LoadDirectory(window, path);
@@ -293,9 +294,15 @@ int FilePlayList::LoadCurrent()
     if (m_current >= 0) {
         char path[kItemTextSize];
         TextOf(m_paths, m_current, path);
+        if (m_failedLoads.contains(path))
+            return kLoadFailed;
         const int loaded = m_engine->Load(path);
-        if (loaded != 1)
-            return loaded == kLoadCancelled ? kLoadCancelled : kLoadFailed;
+        if (loaded == kLoadCancelled)
+            return kLoadCancelled;
+        if (loaded != 1) {
+            m_failedLoads.insert(path);
+            return kLoadFailed;
+        }
     }
     SendDlgItemMessage(m_panel, IDC_ITEM_NUMBER, CM_SETDIGITS, static_cast<WORD>(DisplayNumber()), 0);
     SendCaption();

@@ -156,6 +156,7 @@ void PlayListBase::StepButton(bool forward)
 
 void PlayListBase::EndButton(bool last)
 {
+    ForgetFailedLoads();
     const bool wasPlaying = m_engine->GetState() == 0;
     m_engine->Stop();
     if (last)
@@ -205,6 +206,8 @@ int PlayListBase::NextItem(BOOL byUser)
     const int saved = m_current;
     if (m_editorOpen)
         return 1;
+    if (byUser)
+        ForgetFailedLoads();
     int result = 1;
     if (m_mode & kModeShuffle) {
         const int position = m_order.PositionOf(m_current);
@@ -233,6 +236,8 @@ int PlayListBase::NextItem(BOOL byUser)
 int PlayListBase::PreviousItem(BOOL byUser)
 {
     const int saved = m_current;
+    if (byUser)
+        ForgetFailedLoads();
     const bool atStart =
         (m_mode & kModeShuffle) ? m_order.PositionOf(m_current) == 0 : m_current <= 0;
     if (atStart) {

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
+#include <string>
 
 class PlayerEngine;
 
@@ -56,6 +58,9 @@ public:
     // The play-list part of a panel's dialog procedure.
     BOOL DlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     BOOL OnCommand(int id, WORD code);
+
+    // The user asks to play, to step or for a list: items that failed to load are tried again.
+    void ForgetFailedLoads() { m_failedLoads.clear(); }
 
     void SetMode(uint16_t mode);
     uint16_t GetMode() const { return m_mode; }
@@ -119,4 +124,8 @@ protected:
     HBITMAP m_next;
     HBITMAP m_previous;
     std::array<HBITMAP, 4> m_lampPictures {}; // the play-list, shuffle, loop and single lamps
+    // Paths whose load failed since the user last asked to play, to step or for a list. Loading
+    // one again before that only repeats the engine program's complaint: one request loads an
+    // item several times.
+    std::set<std::string> m_failedLoads;
 };

@@ -133,7 +133,7 @@ BOOL PlayerPanel::OnCommand(UINT id)
             m_transport->Forward(CN_RELEASED);
         break;
     case kStop: m_transport->Stop(); break;
-    case kPlay: m_transport->Play(); break;
+    case kPlay: m_transport->UserPlay(); break;
     case kRecord: m_transport->Record(); break;
     case kPause: m_transport->Pause(); break;
     case kShowEngine: m_transport->Edit(); break;

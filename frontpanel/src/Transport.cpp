@@ -108,7 +108,7 @@ BOOL Transport::OnCommand(int id, WORD code)
         Stop();
         break;
     case IDC_PLAY:
-        Play();
+        UserPlay();
         break;
     case IDC_PAUSE:
         Pause();
@@ -156,6 +156,12 @@ uint8_t Transport::Play()
     m_played = state == RAKS_PLAYING;
     SetState(state);
     return state;
+}
+
+uint8_t Transport::UserPlay()
+{
+    m_list->ForgetFailedLoads();
+    return Play();
 }
 
 uint8_t Transport::Stop()

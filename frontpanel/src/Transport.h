@@ -28,6 +28,8 @@ public:
     void OnTimer(UINT id);
 
     uint8_t Play();
+    // Play as the user asks for it: an item that failed to load before is tried again.
+    uint8_t UserPlay();
     uint8_t Stop();
     uint8_t Pause();
     uint8_t Record();

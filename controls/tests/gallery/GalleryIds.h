@@ -37,3 +37,6 @@
 #define IDC_FRM_GREEN 151
 #define IDC_FRM_RED 152
 #define IDC_FRM_EMBOSS 153
+
+// The focus dialog's slider.
+#define IDC_SLI_FOCUSED 160

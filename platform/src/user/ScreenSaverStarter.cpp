@@ -1,6 +1,8 @@
 #include "user/ScreenSaverStarter.h"
 
 #include "kernel/Desktop.h"
+#include "kernel/ModuleRegistry.h"
+#include "kernel/ScreenSaverFiles.h"
 #include "platform/Profile.h"
 #include "platform/Tasks.h"
 #include "user/WindowManager.h"
@@ -46,7 +48,8 @@ void ScreenSaverStarter::RunConfiguredSaver()
 {
     char saver[kMaxSaverPath] = "";
     GetPrivateProfileString("boot", "SCRNSAVE.EXE", "", saver, sizeof saver, "SYSTEM.INI");
-    if (!*saver)
+    // Only a saver runs as one: another program would take the "/s" for a command line of its own.
+    if (!*saver || !IsScreenSaverModule(Desktop::Running().Modules().Directory(), ModuleNameOf(saver)))
         return;
     std::string commandLine = std::string(saver) + " /s";
     WinExec(commandLine.c_str(), SW_SHOW);
