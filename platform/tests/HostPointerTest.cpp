@@ -2,9 +2,9 @@
 // measures the mouse's motion from there sees the motion the user makes, not how far the host's
 // pointer lies from where the program put it; hiding and confining reach the host pointer too.
 
+#include "display/HostPointer.h"
 #include "WindowTestLog.h"
 #include "display/DisplayEvent.h"
-#include "display/HostPointer.h"
 #include "platform/Input.h"
 #include "platform/Rects.h"
 #include "platform/SystemMetrics.h"
@@ -154,6 +154,8 @@ TEST_F(HostPointerTest, HidingAndConfiningReachTheHostPointer)
     ClipCursor(&knob);
     ASSERT_TRUE(m_host.confined.has_value());
     EXPECT_TRUE(EqualRect(&*m_host.confined, &knob));
+    EXPECT_EQ(m_host.at.x, 36) << "the pointer outside was brought into the rectangle";
+    EXPECT_EQ(m_host.at.y, 47);
     RECT screen { 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) };
     ClipCursor(&screen);
     EXPECT_FALSE(m_host.confined.has_value()) << "the whole screen confines nothing";

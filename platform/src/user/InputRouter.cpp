@@ -409,10 +409,14 @@ void InputRouter::SetKeyboardState(const BYTE* states)
 void InputRouter::SetCursorPos(POINT screen)
 {
     MoveTo(screen);
-    if (display::HostPointer* host = display::CurrentHostPointer()) {
-        m_hostBehind = true;
-        host->Place(m_cursor, ++m_placeSerial);
-    }
+    if (display::HostPointer* host = display::CurrentHostPointer())
+        PlaceHostPointer(*host);
+}
+
+void InputRouter::PlaceHostPointer(display::HostPointer& host)
+{
+    m_hostBehind = true;
+    host.Place(m_cursor, ++m_placeSerial);
 }
 
 int InputRouter::ShowCursor(bool show)
@@ -430,12 +434,15 @@ void InputRouter::ClipCursor(const RECT* rect)
     m_clipped = rect != nullptr;
     if (rect)
         m_clip = gdi::Intersection(gdi::Normalized(*rect), m_windows.ScreenBounds());
+    const POINT before = m_cursor;
     MoveTo(m_cursor);
     // A clip to the whole screen, as a program restores it, leaves the host pointer free to leave.
     if (display::HostPointer* host = display::CurrentHostPointer()) {
         const RECT screen = m_windows.ScreenBounds();
         const bool confined = m_clipped && !EqualRect(&m_clip, &screen);
         host->Confine(confined ? &m_clip : nullptr);
+        if (m_cursor.x != before.x || m_cursor.y != before.y)
+            PlaceHostPointer(*host);
     }
 }
 

@@ -17,6 +17,10 @@
 
 namespace platform {
 
+namespace display {
+    class HostPointer;
+}
+
 class Task;
 class WindowManager;
 struct Window;
@@ -88,6 +92,8 @@ private:
 
     // The cursor goes to a point, and a move waits in the queue when it moved.
     void MoveTo(POINT screen);
+    // The host pointer goes where the cursor is; what it reports before it got there is dropped.
+    void PlaceHostPointer(display::HostPointer& host);
     void Push(Event e);
     [[nodiscard]] Route RouteMouse(const Event& e, Task& self);
     [[nodiscard]] Route RouteKey(const Event& e, Task& self) const;
