@@ -155,6 +155,13 @@ namespace {
             Refusal { "C:\\NOWHERE\\X.MID", false, OFN_FILEMUSTEXIST, "Path does not exist" },
             Refusal { "Q:\\X.MID", false, 0, "not valid" }));
 
+    // Characters no file name may hold: refused where a name is taken, wildcards included.
+    INSTANTIATE_TEST_SUITE_P(Characters, FileDialogRefusalTest,
+        ::testing::Values(Refusal { "X|Y<Z>", true, 0, "not valid" }, Refusal { "A\"B.MID", true, 0, "not valid" },
+            Refusal { "C:\\MU>SIC\\X.MID", true, 0, "not valid" },
+            Refusal { "A|B.MID SONG.MID", false, OFN_ALLOWMULTISELECT, "not valid" },
+            Refusal { "A*B.MID SONG.MID", false, OFN_ALLOWMULTISELECT, "not valid" }));
+
     TEST_F(FileDialogTest, WithoutChecksAMissingFileIsChosen)
     {
         QueueFileDialogScript({ ChooseFile("C:\\NOWHERE\\X.MID") });

@@ -8,11 +8,15 @@
 #include "platform/Input.h"
 #include "platform/Painting.h"
 #include "platform/SystemMetrics.h"
+#include "platform/Text.h"
 #include "platform/Windows.h"
 #include "platform/testing/TestDesktop.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 using namespace platform::testing;
 using ::testing::Contains;
@@ -91,6 +95,39 @@ TEST_F(IconTest, ADoubleClickRestoresAndTheTitleLeavesTheDesktop)
     EXPECT_FALSE(IsIconic(m_frame));
     EXPECT_FALSE(FindWindow("#32768", nullptr)) << "the menu the first click opened is gone";
     EXPECT_EQ(TitlePixelsUnlike(m_icon, background), 0);
+}
+
+TEST_F(IconTest, ALongTitleStaysWholeOnTheScreenAndLeavesWithTheIcon)
+{
+    ShowWindow(m_frame, SW_RESTORE); // its icon's place and title are this one's
+    const char* title = "Kesmotron - (Untitled) with a long name";
+    HWND hwnd = m_log.Create(title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT { 40, 30, 340, 230 });
+    SetWindowText(hwnd, title);
+    ShowWindow(hwnd, SW_MINIMIZE);
+    WindowTestLog::Pump();
+    RECT icon;
+    GetWindowRect(hwnd, &icon);
+    ASSERT_LT(icon.left, 100) << "an icon near the screen's left edge";
+    HDC screen = GetDC(HWND());
+    const int textWidth = LOWORD(GetTextExtent(screen, title, static_cast<int>(std::strlen(title))));
+    ASSERT_GT(textWidth, 2 * (icon.left + GetSystemMetrics(SM_CXICON))) << "wide enough to pass the edge";
+    // The span of the title's pixels across the band below the icon.
+    auto titleSpan = [&] {
+        const COLORREF background = GetSysColor(COLOR_BACKGROUND);
+        int first = -1, last = -1;
+        for (int y = icon.bottom; y < icon.bottom + 2 + GetSystemMetrics(SM_CYMENU); ++y)
+            for (int x = 0; x < GetSystemMetrics(SM_CXSCREEN); ++x)
+                if (GetPixel(screen, x, y) != background) {
+                    first = first < 0 ? x : std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    EXPECT_GE(titleSpan(), textWidth - 2) << "the whole title shows";
+    ShowWindow(hwnd, SW_RESTORE);
+    WindowTestLog::Pump();
+    EXPECT_EQ(titleSpan(), 0) << "restored, none of the title is left on the desktop";
+    ReleaseDC(HWND(), screen);
 }
 
 TEST_F(IconTest, AClickOpensTheSystemMenuAboveTheIconAndRestoreRestores)

@@ -121,6 +121,16 @@ TEST_F(WindowGeometryTest, TheWindowsOfATopMostOwnerAreTopMostAboveIt)
     EXPECT_THAT(StackingOf({ owner, box, other }), ElementsAre(box, owner, other));
 }
 
+TEST_F(WindowGeometryTest, AWindowOpenedByATopMostOwnerComesAboveIt)
+{
+    HWND owner = m_log.Create("owner", WS_POPUP | WS_VISIBLE, RECT { 0, 0, 100, 100 });
+    SetWindowPos(owner, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HWND about = m_log.Create("about", WS_POPUP | WS_VISIBLE, RECT { 10, 10, 50, 50 }, owner);
+    EXPECT_TRUE(GetWindowLong(about, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(GetTopWindow(HWND()), about);
+    EXPECT_THAT(StackingOf({ owner, about }), ElementsAre(about, owner));
+}
+
 TEST_F(WindowGeometryTest, CaptionedFrameSurroundsTheClientAreaWithTheOriginalMetrics)
 {
     HWND hwnd = m_log.Create("w", WS_OVERLAPPEDWINDOW, RECT { 10, 20, 310, 220 });

@@ -45,6 +45,13 @@ namespace {
         return text.find_first_of("*?") != std::string::npos;
     }
 
+    // The wildcards and the characters no file name may hold; the name box takes wildcards as a
+    // filter, so this matters only where a name is taken.
+    bool FitsAFileName(const std::string& text)
+    {
+        return text.find_first_of("*?|<>\"") == std::string::npos;
+    }
+
     std::vector<std::string> Split(const std::string& text, const char* separators)
     {
         std::vector<std::string> parts;
@@ -449,7 +456,7 @@ void FileDialog::OnOk()
         return;
     }
     std::optional<std::string> full = FullDosPath(text.c_str());
-    if (!full) {
+    if (!full || !FitsAFileName(text)) {
         Complain(text, "This file name is not valid.");
         return;
     }
@@ -473,7 +480,7 @@ bool FileDialog::AcceptSeveral(const std::string& text)
     std::string result = folder;
     for (const std::string& name : Split(text, " ")) {
         std::optional<std::string> full = FullDosPath(name.c_str());
-        if (!full || name.find_first_of("\\:") != std::string::npos) {
+        if (!full || name.find_first_of("\\:") != std::string::npos || !FitsAFileName(name)) {
             Complain(name, "This file name is not valid.");
             return false;
         }

@@ -142,6 +142,9 @@ void Deliver(const DisplayEvent& e)
     case DisplayEvent::Kind::DropFile:
         (void)DropHostFiles(e.at, { e.path }); // no window there takes files: the drop is refused
         break;
+    case DisplayEvent::Kind::PointerPlaced:
+        sink->PointerPlaced(e.code);
+        break;
     }
 }
 

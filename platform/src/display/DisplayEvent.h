@@ -14,10 +14,10 @@ union SDL_Event;
 namespace platform::display {
 
 struct DisplayEvent {
-    enum class Kind { MouseMove, MouseButton, Key, Quit, DropFile };
+    enum class Kind { MouseMove, MouseButton, Key, Quit, DropFile, PointerPlaced };
     Kind kind = Kind::Quit;
     POINT at; // screen pixels, mouse events
-    UINT code = 0; // virtual key or button
+    UINT code = 0; // virtual key or button; the serial of a placing of the pointer
     bool down = false;
     bool repeat = false;
     std::optional<std::string> typed; // a key press's ANSI characters, when the host reports text

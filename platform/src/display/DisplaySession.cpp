@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform::display {
@@ -33,6 +35,15 @@ struct DisplaySession::Shared {
     int width = 0;
     RECT dirty {};
     bool grabPending = false;
+
+    // What the desktop asked of the host pointer and the display thread has not done yet; a lock of
+    // its own, so that a task never waits for a frame.
+    std::mutex pointerMutex;
+    std::optional<POINT> place;
+    UINT placeSerial = 0;
+    bool pointerShown = true;
+    std::optional<RECT> confine;
+    bool pointerLookChanged = false;
 };
 
 bool DisplaySession::DisplayAvailable()
@@ -53,6 +64,8 @@ DisplaySession::~DisplaySession()
     m_shared->stop = true;
     if (m_thread.joinable())
         m_thread.join();
+    if (CurrentHostPointer() == this)
+        SetHostPointer(nullptr);
     if (const char* path = std::getenv("QOR_SCREENSHOT"); path && *path)
         (void)SaveScreenshot(path);
 }
@@ -72,9 +85,11 @@ void DisplaySession::Run()
         shared->width = screen.Width();
         shared->staging.assign(static_cast<size_t>(screen.Width()) * screen.Height(), 0);
     }
+    SetHostPointer(this);
     while (!shared->stop) {
         for (const DisplayEvent& e : window->WaitEvents(kFrameMs))
             m_desktop.ScheduleInterrupt(m_desktop.Clock().NowMs(), [e] { Deliver(e); });
+        ApplyPointerRequests(*window);
         std::unique_lock lock(shared->mutex);
         if (!shared->grabPending) {
             shared->grabPending = true;
@@ -97,6 +112,51 @@ void DisplaySession::Run()
             shared->dirty = {};
         }
     }
+}
+
+void DisplaySession::Place(POINT screen, UINT serial)
+{
+    std::lock_guard lock(m_shared->pointerMutex);
+    m_shared->place = screen;
+    m_shared->placeSerial = serial;
+}
+
+void DisplaySession::Show(bool shown)
+{
+    std::lock_guard lock(m_shared->pointerMutex);
+    m_shared->pointerShown = shown;
+    m_shared->pointerLookChanged = true;
+}
+
+void DisplaySession::Confine(const RECT* rect)
+{
+    std::lock_guard lock(m_shared->pointerMutex);
+    m_shared->confine = rect ? std::optional<RECT>(*rect) : std::nullopt;
+    m_shared->pointerLookChanged = true;
+}
+
+void DisplaySession::ApplyPointerRequests(SdlWindow& window)
+{
+    Shared& shared = *m_shared;
+    std::unique_lock lock(shared.pointerMutex);
+    const std::optional<POINT> place = std::exchange(shared.place, std::nullopt);
+    const UINT serial = shared.placeSerial;
+    const bool lookChanged = std::exchange(shared.pointerLookChanged, false);
+    const bool shown = shared.pointerShown;
+    const std::optional<RECT> confine = shared.confine;
+    lock.unlock();
+    if (lookChanged) {
+        window.ShowPointer(shown);
+        window.ConfinePointer(confine ? &*confine : nullptr);
+    }
+    if (!place)
+        return;
+    window.PlacePointer(*place);
+    // After the positions already on their way, which the sink drops until it hears this.
+    DisplayEvent placed;
+    placed.kind = DisplayEvent::Kind::PointerPlaced;
+    placed.code = serial;
+    m_desktop.ScheduleInterrupt(m_desktop.Clock().NowMs(), [placed] { Deliver(placed); });
 }
 
 } // namespace platform::display

@@ -23,6 +23,9 @@ public:
     virtual void Key(UINT virtualKey, bool down, bool repeat, std::optional<std::string> typed) = 0;
     // The user closed the display's window.
     virtual void CloseRequested() { }
+    // The host pointer went where HostPointer::Place asked with this serial (or stayed, when the
+    // window did not have it); positions reported after this are measured from there.
+    virtual void PointerPlaced(UINT serial) = 0;
 };
 
 // Registers the sink (null: input is dropped). The caller keeps it alive while registered.

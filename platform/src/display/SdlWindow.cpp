@@ -101,4 +101,26 @@ void SdlWindow::Present(const uint32_t* pixels, int width, const RECT& dirty)
     SDL_RenderPresent(m_handles->renderer.get());
 }
 
+void SdlWindow::PlacePointer(POINT at)
+{
+    SDL_Window* window = m_handles->window.get();
+    if (SDL_GetMouseFocus() != window)
+        return;
+    SDL_WarpMouseInWindow(window, at.x, at.y);
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+}
+
+void SdlWindow::ShowPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+void SdlWindow::ConfinePointer(const RECT* rect)
+{
+    if (!rect) {
+        SDL_SetWindowMouseRect(m_handles->window.get(), nullptr);
+        return;
+    }
+    const SDL_Rect area { rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top };
+    SDL_SetWindowMouseRect(m_handles->window.get(), &area);
+}
+
 } // namespace platform::display

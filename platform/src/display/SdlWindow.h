@@ -24,6 +24,14 @@ public:
     // Copies `dirty` of a full-screen picture of COLORREF pixels (`width` per row) and shows it.
     void Present(const uint32_t* pixels, int width, const RECT& dirty);
 
+    // The host pointer, in the window's pixels, which are the screen's. Placing moves it only when
+    // it is over the window, and drops the motion the host reported before, whose positions are
+    // stale once the pointer moved.
+    void PlacePointer(POINT at);
+    void ShowPointer(bool shown);
+    // Null frees it.
+    void ConfinePointer(const RECT* rect);
+
 private:
     struct Handles;
     explicit SdlWindow(std::unique_ptr<Handles> handles);

@@ -1,8 +1,10 @@
 #include "user/InputRouter.h"
 
+#include "display/HostPointer.h"
 #include "kernel/Desktop.h"
 #include "platform/Hooks.h"
 #include "platform/Input.h"
+#include "platform/Rects.h"
 #include "user/MessageFilter.h"
 #include "user/SessionEnd.h"
 #include "user/WindowManager.h"
@@ -70,6 +72,18 @@ void InputRouter::CloseRequested() { RequestSessionEnd(m_windows.GetDesktop()); 
 
 void InputRouter::MouseMoved(POINT screen)
 {
+    if (!m_hostBehind)
+        MoveTo(screen);
+}
+
+void InputRouter::PointerPlaced(UINT serial)
+{
+    if (serial == m_placeSerial)
+        m_hostBehind = false;
+}
+
+void InputRouter::MoveTo(POINT screen)
+{
     screen = Clamped(screen);
     if (screen.x == m_cursor.x && screen.y == m_cursor.y)
         return;
@@ -90,7 +104,7 @@ void InputRouter::MouseButton(UINT button, bool down, POINT screen)
 {
     if (button != VK_LBUTTON && button != VK_RBUTTON && button != VK_MBUTTON)
         return;
-    MouseMoved(screen);
+    MouseMoved(screen); // unless stale: then the button goes where the cursor is
     BYTE& state = m_async[static_cast<size_t>(button)];
     if (down && !(state & kDown))
         m_pressedSinceAsk[static_cast<size_t>(button)] = true;
@@ -392,12 +406,44 @@ void InputRouter::SetKeyboardState(const BYTE* states)
         std::copy(states, states + m_sync.size(), m_sync.begin());
 }
 
+void InputRouter::SetCursorPos(POINT screen)
+{
+    MoveTo(screen);
+    if (display::HostPointer* host = display::CurrentHostPointer())
+        PlaceHostPointer(*host);
+}
+
+void InputRouter::PlaceHostPointer(display::HostPointer& host)
+{
+    m_hostBehind = true;
+    host.Place(m_cursor, ++m_placeSerial);
+}
+
+int InputRouter::ShowCursor(bool show)
+{
+    const bool wasShown = m_showCount >= 0;
+    m_showCount += show ? 1 : -1;
+    display::HostPointer* host = display::CurrentHostPointer();
+    if (host && wasShown != (m_showCount >= 0))
+        host->Show(m_showCount >= 0);
+    return m_showCount;
+}
+
 void InputRouter::ClipCursor(const RECT* rect)
 {
     m_clipped = rect != nullptr;
     if (rect)
         m_clip = gdi::Intersection(gdi::Normalized(*rect), m_windows.ScreenBounds());
-    MouseMoved(m_cursor);
+    const POINT before = m_cursor;
+    MoveTo(m_cursor);
+    // A clip to the whole screen, as a program restores it, leaves the host pointer free to leave.
+    if (display::HostPointer* host = display::CurrentHostPointer()) {
+        const RECT screen = m_windows.ScreenBounds();
+        const bool confined = m_clipped && !EqualRect(&m_clip, &screen);
+        host->Confine(confined ? &m_clip : nullptr);
+        if (m_cursor.x != before.x || m_cursor.y != before.y)
+            PlaceHostPointer(*host);
+    }
 }
 
 RECT InputRouter::ClipRect() const

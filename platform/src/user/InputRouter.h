@@ -17,6 +17,10 @@
 
 namespace platform {
 
+namespace display {
+    class HostPointer;
+}
+
 class Task;
 class WindowManager;
 struct Window;
@@ -38,6 +42,7 @@ public:
     void Key(UINT virtualKey, bool down, bool repeat, std::optional<std::string> typed) override;
     // The display's window closed: the session ends.
     void CloseRequested() override;
+    void PointerPlaced(UINT serial) override;
 
     // The next input message for the task, if the event at the head of the queue falls to it.
     bool Take(Task& self, HWND filter, UINT filterMin, UINT filterMax, MSG* msg, bool remove);
@@ -55,13 +60,14 @@ public:
     void GetKeyboardState(BYTE* states) const;
     void SetKeyboardState(const BYTE* states);
 
+    // The cursor calls move, hide and confine the host's pointer too, when there is one.
     [[nodiscard]] POINT CursorPos() const { return m_cursor; }
-    void SetCursorPos(POINT screen) { MouseMoved(screen); }
+    void SetCursorPos(POINT screen);
     void ClipCursor(const RECT* rect);
     [[nodiscard]] RECT ClipRect() const;
     HCURSOR SetCursor(HCURSOR cursor);
     [[nodiscard]] HCURSOR Cursor() const { return m_shape; }
-    int ShowCursor(bool show) { return m_showCount += show ? 1 : -1; }
+    int ShowCursor(bool show);
 
 private:
     enum class Kind { Move, Button, Key };
@@ -84,6 +90,10 @@ private:
         LRESULT hit = HTCLIENT;
     };
 
+    // The cursor goes to a point, and a move waits in the queue when it moved.
+    void MoveTo(POINT screen);
+    // The host pointer goes where the cursor is; what it reports before it got there is dropped.
+    void PlaceHostPointer(display::HostPointer& host);
     void Push(Event e);
     [[nodiscard]] Route RouteMouse(const Event& e, Task& self);
     [[nodiscard]] Route RouteKey(const Event& e, Task& self) const;
@@ -107,6 +117,10 @@ private:
     bool m_clipped = false;
     HCURSOR m_shape;
     int m_showCount = 0;
+    // The last placing of the host pointer, and whether the host has yet to say it is done: until
+    // then the positions it reports are from before, and mean nothing.
+    UINT m_placeSerial = 0;
+    bool m_hostBehind = false;
     ScreenSaverStarter m_saver;
 
     struct Click {

@@ -152,6 +152,9 @@ void WindowManager::PlaceInZOrder(Window& w, HWND insertAfter)
         Window* s = Find(h);
         return s && (s->exStyle & WS_EX_TOPMOST);
     };
+    // What a top-most window opens is top-most too, or it would open beneath it.
+    if (topLevel && isTopMost(w.owner))
+        w.exStyle |= WS_EX_TOPMOST;
     // Top-most windows come first among top-level windows: the range a window may take.
     auto first = list.begin();
     auto last = list.end();

@@ -23,6 +23,17 @@ gdi::Region Offset(gdi::Region r, int dx, int dy)
     return r;
 }
 
+// How wide a text is in the system font, which every DC starts with.
+int SystemFontWidth(const std::string& text)
+{
+    HDC dc = CreateCompatibleDC(HDC());
+    if (!dc)
+        return 0;
+    const int width = text.empty() ? 0 : LOWORD(GetTextExtent(dc, text.c_str(), static_cast<int>(text.size())));
+    DeleteDC(dc);
+    return width;
+}
+
 } // namespace
 
 bool WindowPainter::Drawable(const Window& w) const
@@ -238,9 +249,13 @@ void WindowPainter::PaintDesktop(const gdi::Region& screenArea)
 RECT WindowPainter::IconTitleRect(const Window& w) const
 {
     const SystemSettings& s = m_windows.Settings();
-    int spacing = s.Metric(SM_CXICONSPACING);
-    int middle = (w.rect.left + w.rect.right) / 2;
-    return RECT { middle - spacing / 2, w.rect.bottom + 2, middle + spacing / 2, w.rect.bottom + 2 + s.Metric(SM_CYMENU) };
+    // Centred below the icon, as wide as the text when it is wider than the icon's spacing, and
+    // moved in from an edge of the screen so that the whole title shows.
+    const int width = std::max(s.Metric(SM_CXICONSPACING), SystemFontWidth(w.text));
+    const RECT screen = m_windows.ScreenBounds();
+    const int centred = (w.rect.left + w.rect.right) / 2 - width / 2;
+    const int left = std::max<int>(screen.left, std::min<int>(centred, screen.right - width));
+    return RECT { left, w.rect.bottom + 2, left + width, w.rect.bottom + 2 + s.Metric(SM_CYMENU) };
 }
 
 bool WindowPainter::NeedsPaint(const Window& w) const
