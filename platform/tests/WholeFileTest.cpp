@@ -1,4 +1,4 @@
-// Replacing a whole file: which links a save follows.
+// Replacing a whole file: which links a save follows, and a save past the file-size limit.
 
 #include "kernel/files/LinkFollowing.h"
 #include "platform/WholeFile.h"
@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +106,29 @@ TEST_F(WholeFileTest, ALinkChainThatNeverEndsIsNoFile)
     EXPECT_FALSE(platform::ReplaceWholeFile(m_root / "A.MID", "saved"));
     EXPECT_TRUE(fs::is_symlink(m_root / "A.MID"));
     EXPECT_TRUE(fs::is_symlink(m_root / "B.MID"));
+}
+
+TEST_F(WholeFileTest, ASavePastTheFileSizeLimitFailsAsOnAFullDiskAndLeavesNoTemporaryFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // In a child of its own: the limit and the signal it raises belong to the whole process.
+    EXPECT_EXIT(
+        {
+            const fs::path song = m_root / "BIG.MID";
+            std::ofstream(song) << "earlier";
+            const auto before = std::distance(fs::directory_iterator(m_root), {});
+            rlimit limit {};
+            if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+                std::exit(2);
+            limit.rlim_cur = 1024;
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                std::exit(2);
+            const bool saved = platform::ReplaceWholeFile(song, std::string(4096, 'x'));
+            const bool kept = TextOf(song) == "earlier";
+            const bool tidy = std::distance(fs::directory_iterator(m_root), {}) == before;
+            std::exit(!saved && kept && tidy ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
