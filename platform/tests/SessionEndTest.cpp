@@ -109,6 +109,20 @@ TEST(EndSignalsTest, ASecondSignalEndsTheProcessAtOnce)
         ::testing::KilledBySignal(SIGTERM), "");
 }
 
+TEST(EndSignalsTest, AClosedTerminalAsksForTheEndOnceHoweverOftenItHangsUp)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Its shell passes the hang-up on too, so it may come twice.
+    EXPECT_EXIT(
+        {
+            platform::EndSignals signals;
+            raise(SIGHUP);
+            raise(SIGHUP);
+            std::exit(signals.Take() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(EndSignalsTest, TheWatchingThreadReportsEachSignal)
 {
     std::promise<void> reported;

@@ -41,7 +41,32 @@ protected:
     ~SessionSocketTest() override
     {
         unsetenv("QOR_SESSION_DIR");
+        Restore("HOME", m_home);
+        Restore("XDG_RUNTIME_DIR", m_runtime);
         std::filesystem::remove_all(m_dir);
+    }
+
+    // No folder named for the session: it is found from the home folder and, given, the runtime folder.
+    void UseHome(const std::filesystem::path& home, const std::optional<std::filesystem::path>& runtime)
+    {
+        unsetenv("QOR_SESSION_DIR");
+        setenv("HOME", home.c_str(), 1);
+        if (runtime)
+            setenv("XDG_RUNTIME_DIR", runtime->c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+    }
+    static std::optional<std::string> Saved(const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void Restore(const char* name, const std::optional<std::string>& value)
+    {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
 
     // A listener that keeps every command line it is handed, then runs `start` on it, and says it
@@ -95,6 +120,8 @@ protected:
     }
 
     std::filesystem::path m_dir;
+    const std::optional<std::string> m_home = Saved("HOME");
+    const std::optional<std::string> m_runtime = Saved("XDG_RUNTIME_DIR");
     std::optional<SessionLock> m_desktopLock;
     std::mutex m_mutex;
     std::condition_variable m_arrived;
@@ -162,25 +189,47 @@ TEST_F(SessionSocketTest, ClientThatSendsNothingInTimeIsDropped)
     EXPECT_TRUE(Received().empty());
 }
 
-TEST_F(SessionSocketTest, WithoutARuntimeFolderTheSocketLivesInTheHomeFolder)
+struct RuntimeFolderCase {
+    const char* what;
+    std::optional<mode_t> runtimeMode; // none: no runtime folder is named
+    bool used;
+};
+
+TEST_F(SessionSocketTest, TheSocketLivesInTheRuntimeFolderOnlyWhenItIsTheUsersAlone)
 {
-    const std::optional<std::string> runtime
-        = std::getenv("XDG_RUNTIME_DIR") ? std::optional<std::string>(std::getenv("XDG_RUNTIME_DIR")) : std::nullopt;
-    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    unsetenv("QOR_SESSION_DIR");
-    unsetenv("XDG_RUNTIME_DIR");
-    std::filesystem::create_directories(m_dir);
-    setenv("HOME", m_dir.c_str(), 1);
-    {
-        platform::SessionSocket socket;
-        ASSERT_TRUE(Listen(socket));
-        EXPECT_TRUE(std::filesystem::is_socket(m_dir / ".cache" / "qorsuite" / "desktop.sock"));
-        ASSERT_EQ(platform::SessionSocket::HandOver("HOME"), Answer::Started);
-        WaitForLines(1);
+    const RuntimeFolderCase cases[] = {
+        { "no runtime folder", std::nullopt, false },
+        { "the user's private runtime folder", 0700, true },
+        { "a shared sticky folder such as /tmp", 01777, false },
+        { "a folder all may write", 0777, false },
+        { "a folder the user's group may write", 0770, false },
+    };
+    for (const RuntimeFolderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_dir);
+        const std::filesystem::path runtime = m_dir / "run";
+        std::filesystem::create_directories(runtime);
+        if (c.runtimeMode) {
+            ASSERT_EQ(chmod(runtime.c_str(), *c.runtimeMode), 0);
+            // In a folder others may write, someone else made the session folder first (one open
+            // to others stands for it: the desktop refuses both alike).
+            if (!c.used) {
+                std::filesystem::create_directory(runtime / "qorsuite");
+                ASSERT_EQ(chmod((runtime / "qorsuite").c_str(), 0755), 0);
+            }
+        }
+        UseHome(m_dir, c.runtimeMode ? std::optional(runtime) : std::nullopt);
+        const std::filesystem::path folder = c.used ? runtime / "qorsuite" : m_dir / ".cache" / "qorsuite";
+        {
+            platform::SessionSocket socket;
+            ASSERT_TRUE(Listen(socket));
+            EXPECT_TRUE(std::filesystem::is_socket(folder / "desktop.sock"));
+            ASSERT_EQ(platform::SessionSocket::HandOver(c.what), Answer::Started);
+            WaitForLines(1);
+        }
+        std::lock_guard lock(m_mutex);
+        m_received.clear();
     }
-    setenv("HOME", home.c_str(), 1);
-    if (runtime)
-        setenv("XDG_RUNTIME_DIR", runtime->c_str(), 1);
 }
 
 TEST_F(SessionSocketTest, FolderOthersCanEnterIsRefused)

@@ -37,9 +37,9 @@ protected:
         });
     }
 
-    UINT StartHello()
+    UINT StartHello(const std::string& program = "Hello")
     {
-        std::string command = "Hello /Notify:" + std::to_string(m_window.Handle().value);
+        std::string command = program + " /Notify:" + std::to_string(m_window.Handle().value);
         return WinExec(command.c_str(), SW_SHOWNORMAL);
     }
 
@@ -131,6 +131,48 @@ TEST_F(TasksTest, FurtherCopiesOfAProgramLoadFromNoSharedFolder)
     m_desktop.RunUntilIdle();
     for (const auto& line : HelloMappings())
         EXPECT_EQ(line.find("/memfd:"), std::string::npos) << line;
+}
+
+// The program's count of starts as its copy `instance` sees it.
+int* StartsOf(HINSTANCE instance) { return reinterpret_cast<int*>(GetProcAddress(instance, "HelloStarts")); }
+
+TEST_F(TasksTest, EveryRunningCopyHasDataOfItsOwn)
+{
+    for (int copy = 0; copy < 3; ++copy)
+        ASSERT_GE(StartHello(), 32u);
+    ASSERT_EQ(m_reports.size(), 3u);
+    std::vector<int*> data;
+    for (const auto& report : m_reports) {
+        data.push_back(StartsOf(report.instance));
+        ASSERT_NE(data.back(), nullptr);
+        EXPECT_EQ(*data.back(), 1) << "each copy counts only its own start";
+    }
+    EXPECT_NE(data[0], data[1]);
+    EXPECT_NE(data[0], data[2]);
+    EXPECT_NE(data[1], data[2]);
+}
+
+TEST_F(TasksTest, ACopyThatEndsIsNeverHandedToTheNext)
+{
+    // TESTKEEP is the hello program as one the loader keeps in memory after its copy unloads.
+    for (const char* program : { "Hello", "TestKeep" }) {
+        SCOPED_TRACE(program);
+        m_reports.clear();
+        ASSERT_GE(StartHello(program), 32u);
+        ASSERT_GE(StartHello(program), 32u);
+        ASSERT_EQ(m_reports.size(), 2u);
+        SendMessage(m_reports[1].window, WM_CLOSE, 0, 0);
+        m_desktop.RunUntilIdle();
+        ASSERT_GE(StartHello(program), 32u);
+        ASSERT_EQ(m_reports.size(), 3u);
+        int* data = StartsOf(m_reports[2].instance);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(*data, 1) << "the new copy starts from fresh data";
+        EXPECT_NE(data, StartsOf(m_reports[0].instance));
+        for (const HelloReport& report : { m_reports[0], m_reports[2] })
+            SendMessage(report.window, WM_CLOSE, 0, 0);
+        m_desktop.RunUntilIdle();
+    }
 }
 
 TEST_F(TasksTest, UnknownProgramIsFileNotFound)

@@ -1,6 +1,7 @@
 // Hello: the smallest program of the desktop. Started with "/Notify:<window>" it tells that window
 // its instance and previous instance through the registered message "HelloReport", then waits for
-// WM_CLOSE; started plainly it greets the user and ends.
+// WM_CLOSE; started plainly it greets the user and ends. `HelloStarts` counts the starts its copy
+// of the data has seen, so a test can tell copies that share data from copies that do not.
 
 #include "platform/MessageBox.h"
 #include "platform/Strings.h"
@@ -33,8 +34,12 @@ HWND NotifyTarget(LPCSTR commandLine)
 
 } // namespace
 
+QOR_PUBLIC int HelloStarts;
+int HelloStarts = 0;
+
 QOR_PUBLIC int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int)
 {
+    ++HelloStarts;
     if (!previous) {
         WNDCLASS wc;
         wc.lpfnWndProc = HelloWndProc;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -91,6 +92,9 @@ Desktop::Desktop(DesktopOptions options)
     static uint64_t started = 0;
     m_serial = ++started;
     g_desktop = this;
+    // A write past the file-size limit then fails with EFBIG, as on a full disk, instead of ending every
+    // program of the desktop.
+    std::signal(SIGXFSZ, SIG_IGN);
     m_modules.onLibraryUnload = [this](HMODULE library) {
         if (m_windows)
             m_windows->ForgetLibrary(library);

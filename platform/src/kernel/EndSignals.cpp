@@ -12,19 +12,32 @@ namespace {
 
 volatile sig_atomic_t g_pipe = -1;
 
-void Default(int signal)
+struct EndSignal {
+    int number;
+    // Whether the same signal again, while the end is being asked about, ends the process. A closed
+    // terminal's hang-up may come twice (its shell passes it on to its jobs) and asks nothing new.
+    bool againEnds;
+};
+
+constexpr std::array<EndSignal, EndSignals::kCount> kSignals { {
+    { SIGINT, true },
+    { SIGTERM, true },
+    { SIGHUP, false },
+} };
+
+void Reset(const EndSignal& signal)
 {
     struct sigaction action {};
-    action.sa_handler = SIG_DFL;
+    action.sa_handler = signal.againEnds ? SIG_DFL : SIG_IGN;
     sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+    sigaction(signal.number, &action, nullptr);
 }
 
 extern "C" void OnEndSignal(int)
 {
     const int saved = errno;
-    Default(SIGINT);
-    Default(SIGTERM);
+    for (const EndSignal& each : kSignals)
+        Reset(each);
     const char byte = 1;
     // A full pipe already holds a request.
     (void)!write(g_pipe, &byte, 1);
@@ -36,10 +49,19 @@ bool Install(int signal, struct sigaction* old)
     struct sigaction action {};
     action.sa_handler = OnEndSignal;
     sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
+    for (const EndSignal& each : kSignals)
+        sigaddset(&action.sa_mask, each.number);
     action.sa_flags = SA_RESTART;
     return sigaction(signal, &action, old) == 0;
+}
+
+// Catches every end signal, keeping what each did before in `old` when given.
+bool InstallAll(std::array<struct sigaction, EndSignals::kCount>* old)
+{
+    bool all = true;
+    for (size_t i = 0; i < kSignals.size(); ++i)
+        all = Install(kSignals[i].number, old ? &(*old)[i] : nullptr) && all;
+    return all;
 }
 
 bool MakePipe(UniqueFd& read, UniqueFd& write)
@@ -59,7 +81,7 @@ EndSignals::EndSignals()
     if (!MakePipe(m_read, m_write))
         return;
     g_pipe = m_write.Get();
-    m_armed = Install(SIGINT, &m_oldInt) && Install(SIGTERM, &m_oldTerm);
+    m_armed = InstallAll(&m_old);
 }
 
 EndSignals::~EndSignals()
@@ -71,8 +93,8 @@ EndSignals::~EndSignals()
     }
     if (!m_write.IsOpen())
         return;
-    sigaction(SIGINT, &m_oldInt, nullptr);
-    sigaction(SIGTERM, &m_oldTerm, nullptr);
+    for (size_t i = 0; i < kSignals.size(); ++i)
+        sigaction(kSignals[i].number, &m_old[i], nullptr);
     g_pipe = -1;
 }
 
@@ -88,7 +110,7 @@ bool EndSignals::Take()
 void EndSignals::Rearm()
 {
     if (m_write.IsOpen())
-        m_armed = Install(SIGINT, nullptr) && Install(SIGTERM, nullptr);
+        m_armed = InstallAll(nullptr);
 }
 
 void EndSignals::Watch(std::function<void()> onSignal)

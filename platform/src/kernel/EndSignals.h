@@ -1,11 +1,13 @@
 #pragma once
-// SIGINT and SIGTERM ask the desktop to end the session. The handler only writes a byte to a pipe
-// and gives both signals back their default action, which is all it may safely do: a second
-// signal, while the end is being asked about, ends the process at once. The pipe is read outside
-// the handler, by the caller or by a watching thread.
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) ask the desktop to end the session. The handler
+// only writes a byte to a pipe and gives the signals back their default action, which is all it may
+// safely do: a second Ctrl-C or SIGTERM, while the end is being asked about, ends the process at
+// once; a second hang-up is ignored. The pipe is read outside the handler, by the caller or by a
+// watching thread.
 
 #include "kernel/files/UniqueFd.h"
 
+#include <array>
 #include <csignal>
 #include <functional>
 #include <thread>
@@ -14,6 +16,8 @@ namespace platform {
 
 class EndSignals {
 public:
+    static constexpr size_t kCount = 3; // signals that ask for the end
+
     // One instance at a time; it restores the handlers it replaced when it goes.
     EndSignals();
     ~EndSignals();
@@ -36,8 +40,7 @@ private:
     UniqueFd m_stopRead; // a byte here ends the watching thread
     UniqueFd m_stopWrite;
     bool m_armed = false;
-    struct sigaction m_oldInt {};
-    struct sigaction m_oldTerm {};
+    std::array<struct sigaction, kCount> m_old {}; // what each did before
     std::function<void()> m_onSignal;
     std::thread m_thread;
 };

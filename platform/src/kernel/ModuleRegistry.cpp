@@ -30,31 +30,38 @@ std::string StemOf(const std::filesystem::path& file)
     return Upper(name.substr(0, name.find('.')));
 }
 
+// A further copy of a module loaded from an in-memory file of its own.
+struct PrivateCopy {
+    void* library = nullptr;
+    UniqueFd file;
+};
+
+std::string CopyName(const UniqueFd& file) { return "/proc/self/fd/" + std::to_string(file.Get()); }
+
 // Loads a further copy of a module with data of its own. The copy is an anonymous in-memory file:
 // a named copy in a shared folder could be replaced by another user between writing and loading.
-// It goes away with its last mapping when the copy unloads.
-void* OpenPrivateCopy(const std::filesystem::path& module)
+// The loader knows the copy by its name, /proc/self/fd/N, and hands back the module it holds under
+// a name instead of loading another, so the file stays open, and its N taken, while the copy is
+// loaded. It goes away with its last mapping when the copy unloads.
+PrivateCopy OpenPrivateCopy(const std::filesystem::path& module)
 {
-    int source = open(module.c_str(), O_RDONLY | O_CLOEXEC);
-    if (source < 0)
-        return nullptr;
-    int copy = memfd_create(module.filename().c_str(), MFD_CLOEXEC);
-    bool copied = copy >= 0;
+    UniqueFd source(open(module.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!source.IsOpen())
+        return {};
+    UniqueFd copy(memfd_create(module.filename().c_str(), MFD_CLOEXEC));
     struct stat info {};
-    if (copied && fstat(source, &info) == 0) {
-        for (off_t left = info.st_size; copied && left > 0;) {
-            ssize_t sent = sendfile(copy, source, nullptr, static_cast<size_t>(left));
-            copied = sent > 0;
-            left -= sent;
-        }
-    } else {
-        copied = false;
+    bool copied = copy.IsOpen() && fstat(source.Get(), &info) == 0;
+    for (off_t left = info.st_size; copied && left > 0;) {
+        ssize_t sent = sendfile(copy.Get(), source.Get(), nullptr, static_cast<size_t>(left));
+        copied = sent > 0;
+        left -= sent;
     }
-    close(source);
-    void* library = copied ? dlopen(("/proc/self/fd/" + std::to_string(copy)).c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
-    if (copy >= 0)
-        close(copy);
-    return library;
+    if (!copied)
+        return {};
+    void* library = dlopen(CopyName(copy).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return {};
+    return { library, std::move(copy) };
 }
 
 std::span<const uint8_t> ResourcesIn(void* library)
@@ -209,14 +216,14 @@ Instance* ModuleRegistry::NewProgramInstance(Module& module)
         first->handle = HINSTANCE(AllocateHandleValue());
         return first;
     }
-    void* library = OpenPrivateCopy(module.path);
-    if (!library)
+    PrivateCopy copy = OpenPrivateCopy(module.path);
+    if (!copy.library)
         return nullptr;
     auto instance = std::make_unique<Instance>();
     instance->handle = HINSTANCE(AllocateHandleValue());
     instance->module = &module;
-    instance->library = library;
-    instance->privateCopy = true;
+    instance->library = copy.library;
+    instance->copyFile = std::move(copy.file);
     module.instances.push_back(std::move(instance));
     return module.instances.back().get();
 }
@@ -225,11 +232,17 @@ void ModuleRegistry::FreeProgramInstance(Instance* instance)
 {
     Module& module = *instance->module;
     ReleaseHandleValue(instance->handle.value);
-    if (!instance->privateCopy) {
+    if (!instance->copyFile.IsOpen()) {
         instance->handle = HINSTANCE(); // the module's own load stays for the next start
         return;
     }
     dlclose(instance->library);
+    // The loader keeps some modules after their last close (one with unique symbols, say); such a
+    // copy still answers to its name, so its file stays open for good.
+    if (void* kept = dlopen(CopyName(instance->copyFile).c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+        dlclose(kept);
+        m_keptCopyFiles.push_back(std::move(instance->copyFile));
+    }
     std::erase_if(module.instances, [&](const auto& i) { return i.get() == instance; });
 }
 

@@ -2,6 +2,7 @@
 // Finds, loads and unloads the desktop's modules: programs (shared objects exporting WinMain, one
 // instance per running copy) and libraries (one instance shared by every task).
 
+#include "kernel/files/UniqueFd.h"
 #include "platform/Tasks.h"
 
 #include <filesystem>
@@ -21,7 +22,7 @@ struct Instance {
     HINSTANCE handle;
     Module* module = nullptr;
     void* library = nullptr; // dlopen handle; null for in-memory modules
-    bool privateCopy = false;
+    UniqueFd copyFile; // a further copy's in-memory file, open while it is loaded; none for the module's own load
     bool abandoned = false; // its task was ended where it stood: its data is no one's to reuse
 };
 
@@ -79,6 +80,7 @@ private:
     std::filesystem::path m_dir;
     std::vector<std::filesystem::path> m_extraDirs;
     std::vector<std::unique_ptr<Module>> m_modules;
+    std::vector<UniqueFd> m_keptCopyFiles; // of ended copies the loader did not unload
 };
 
 // "C:\DIR\Kesmo.exe" -> "KESMO"

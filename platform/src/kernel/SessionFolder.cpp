@@ -22,6 +22,15 @@ namespace {
         return st.st_uid == getuid() && (st.st_mode & 077) == 0;
     }
 
+    // A runtime folder in which no one else can make names. In a shared one (/tmp, say) another user
+    // could make the session folder first and keep every launch from finding the desktop.
+    bool OwnRuntimeFolder(const char* dir)
+    {
+        struct stat st { };
+        return *dir && stat(dir, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid()
+            && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    }
+
 } // namespace
 
 std::optional<std::string> SessionFolder()
@@ -29,7 +38,7 @@ std::optional<std::string> SessionFolder()
     std::string dir;
     if (const char* over = std::getenv("QOR_SESSION_DIR"); over && *over) {
         dir = over;
-    } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && OwnRuntimeFolder(runtime)) {
         dir = std::string(runtime) + "/qorsuite";
     } else {
         // Never a shared folder such as /tmp, where another user could take the name first.

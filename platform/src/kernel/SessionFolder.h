@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// $QOR_SESSION_DIR, else $XDG_RUNTIME_DIR/qorsuite, else ~/.cache/qorsuite; made when missing.
+// $QOR_SESSION_DIR, else $XDG_RUNTIME_DIR/qorsuite when that folder is the user's own and no one
+// else may write it, else ~/.cache/qorsuite; made when missing.
 // Empty when it cannot be made or is someone else's or open to others.
 [[nodiscard]] std::optional<std::string> SessionFolder();
 

@@ -1,5 +1,6 @@
 #include "platform/WholeFile.h"
 
+#include "kernel/files/LinkFollowing.h"
 #include "kernel/files/RegularFile.h"
 #include "kernel/files/UniqueFd.h"
 #include "platform/Drives.h"
@@ -9,7 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
+#include <optional>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -93,13 +94,10 @@ WholeFile ReadWholeFile(const fs::path& path, size_t maxBytes)
 
 bool ReplaceWholeFile(const fs::path& path, std::string_view bytes)
 {
-    std::error_code error;
-    fs::path target = path;
-    if (fs::is_symlink(path, error)) {
-        fs::path resolved = fs::canonical(path, error);
-        if (!error)
-            target = resolved;
-    }
+    const std::optional<fs::path> linked = LinkTarget(path);
+    if (!linked)
+        return false;
+    const fs::path& target = *linked;
 
     struct stat old { };
     const bool exists = ::stat(target.c_str(), &old) == 0;
