@@ -126,6 +126,7 @@ const Row kRows[] = {
         "14 1 48 AztechMask\n"
         "15 1 3 AztechMask\n" },
     { "MWAVE", "", 45,
+        "1 3 2 aux\n"
         "4 3 1 aux\n"
         "6 3 0 aux\n"
         "7 3 0 MwaveGain\n"

@@ -68,6 +68,17 @@ protected:
         PostMessage(frame, WM_CLOSE, 0, 0);
         m_desktop.RunUntil([] { return !Running(); }, 5000);
     }
+    // The thumb a bitmap slider of the panel moves.
+    static HWND ThumbOf(HWND panel, HWND slider)
+    {
+        for (HWND w = GetWindow(panel, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+            char name[16] = "";
+            GetClassName(w, name, sizeof name);
+            if (std::string(name) == kSlbThumbClass && HWND(static_cast<WORD>(SendMessage(w, CM_GETOWNER, 0, 0))) == slider)
+                return w;
+        }
+        return HWND();
+    }
     // The position a slider shows: 0 at the top or left.
     static int SliderPosition(HWND panel, int id)
     {

@@ -1,7 +1,7 @@
 // The hot key: Ctrl+L from another program's window, or while no window is active, brings the mixer
 // to the front through the hot-key library's keyboard hook; the "Hot Key" dialog changes and stores
-// the combination, refuses a key that is no letter or digit, and opens on a stored key it could
-// never accept.
+// the combination, refuses a key that is no letter or digit, refuses with a message a key the
+// library does not take, and opens on a stored key it could never accept.
 
 #include "TromvelFixture.h"
 #include "platform/Controls.h"
@@ -37,12 +37,13 @@ protected:
         PressKeys(modifiers, key);
         return GetActiveWindow() == frame;
     }
-    void PressKeys(std::initializer_list<UINT> modifiers, UINT key)
+    // `typed`: what the display's text input reports the key typed.
+    void PressKeys(std::initializer_list<UINT> modifiers, UINT key, std::optional<std::string> typed = std::nullopt)
     {
         uint64_t t = m_desktop.ElapsedMs();
         for (UINT modifier : modifiers)
             m_desktop.Key(t += 5, modifier, true);
-        m_desktop.Key(t += 5, key, true);
+        m_desktop.Key(t += 5, key, true, std::move(typed));
         m_desktop.Key(t += 5, key, false);
         for (UINT modifier : modifiers)
             m_desktop.Key(t += 5, modifier, false);
@@ -75,6 +76,14 @@ protected:
     void Press(HWND dialog, int id)
     {
         PostMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(GetDlgItem(dialog, id).value, CN_RELEASED));
+        m_desktop.RunUntilIdle();
+    }
+
+    void ClickOn(HWND control)
+    {
+        m_desktop.ClickMiddleOf(control);
+        const uint64_t t = m_desktop.ElapsedMs() + 50;
+        m_desktop.RunUntil([&] { return m_desktop.ElapsedMs() >= t; }, t + 10);
         m_desktop.RunUntilIdle();
     }
 
@@ -170,6 +179,36 @@ TEST_F(TromvelHotKeyTest, AStoredKeyThatIsNoLetterOrDigitOpensTheDialogOnTheDefa
     EXPECT_EQ(KeyText(dialog), "L");
     Press(dialog, IDCANCEL);
     EXPECT_TRUE(PressBringsForward(frame, { VK_CONTROL }, 'L'));
+    Close(frame);
+}
+
+// é is a letter of the program's character set, so the field takes it, but the hot-key library
+// watches only A to Z and the digits: OK says so and keeps the old key, now and after a restart.
+TEST_F(TromvelHotKeyTest, AKeyTheLibraryRefusesIsRefusedWithAMessageAndTheOldOneStays)
+{
+    Pose("MSWSS", "MSWSS");
+    HWND frame = Start();
+    ASSERT_TRUE(frame);
+    HWND dialog = OpenDialog(frame);
+    ASSERT_TRUE(dialog);
+    ClickOn(GetDlgItem(dialog, kKeyField));
+    PressKeys({}, VK_BACK);
+    PressKeys({}, '2', "\xE9"); // the key that types é on a French keyboard
+    EXPECT_EQ(KeyText(dialog), "\xE9");
+    const size_t boxes = m_desktop.MessageBoxes().size();
+    ClickOn(GetDlgItem(dialog, IDOK));
+    EXPECT_EQ(Stored("Hot Key", "Key"), "") << "nothing stored";
+    ASSERT_TRUE(IsWindow(dialog)) << "the dialog stays open";
+    EXPECT_EQ(KeyText(dialog), "L");
+    ASSERT_EQ(m_desktop.MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(m_desktop.MessageBoxes().back().text, "This key cannot be a hot key.\nChoose a letter from A to Z or a digit.");
+    EXPECT_EQ(m_desktop.MessageBoxes().back().caption, "Hot Key");
+    Press(dialog, IDCANCEL);
+    EXPECT_TRUE(PressBringsForward(frame, { VK_CONTROL }, 'L'));
+    Close(frame);
+    frame = Start();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(PressBringsForward(frame, { VK_CONTROL }, 'L')) << "after a restart";
     Close(frame);
 }
 

@@ -9,7 +9,6 @@
 #include "platform/Rects.h"
 
 #include <algorithm>
-#include <cstring>
 
 using namespace tromvel::testing;
 using platform::testing::CardCall;
@@ -25,16 +24,6 @@ constexpr DWORD kMasterControl = 5; // the stereo profile's master line
 
 class TromvelScriptedRunTest : public TromvelFixture {
 protected:
-    static HWND ThumbOf(HWND panel, HWND slider)
-    {
-        for (HWND w = GetWindow(panel, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-            char name[16] = "";
-            GetClassName(w, name, sizeof name);
-            if (std::strcmp(name, kSlbThumbClass) == 0 && HWND(static_cast<WORD>(SendMessage(w, CM_GETOWNER, 0, 0))) == slider)
-                return w;
-        }
-        return HWND();
-    }
     static size_t Count(const std::string& api, DWORD control)
     {
         return static_cast<size_t>(std::count_if(CardCalls().begin(), CardCalls().end(),

@@ -128,9 +128,9 @@ void TestDesktop::ClickMiddleOf(HWND window)
     MouseButton(at + 20, VK_LBUTTON, false, middle);
 }
 
-void TestDesktop::Key(uint64_t atMs, UINT virtualKey, bool down)
+void TestDesktop::Key(uint64_t atMs, UINT virtualKey, bool down, std::optional<std::string> typed)
 {
-    AtInterruptTime(atMs, [=, this] { m_desktop->Windows().Input().Key(virtualKey, down, false, std::nullopt); });
+    AtInterruptTime(atMs, [=, this] { m_desktop->Windows().Input().Key(virtualKey, down, false, typed); });
 }
 
 void TestDesktop::ScriptAsyncKeyState(int virtualKey, std::vector<SHORT> answers)

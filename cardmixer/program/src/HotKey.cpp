@@ -19,6 +19,8 @@ namespace {
 enum : int { kSectionHotKey = 1 };
 enum : int { kKeyKey = 8, kKeyAlt = 9, kKeyShift = 10 };
 
+constexpr LPCSTR kRefusedKey = "This key cannot be a hot key.\nChoose a letter from A to Z or a digit.";
+
 GaintapCalls g_gaintap;
 HotKey* g_dialogOwner = nullptr;
 
@@ -93,12 +95,18 @@ BOOL HotKey::Accept(HWND dialog)
     char text[2] = "";
     if (GetDlgItemText(dialog, IDC_HOTKEY_KEY, text, sizeof text) != 1)
         return 0;
-    key = static_cast<unsigned char>(text[0]);
+    const int16_t typed = static_cast<unsigned char>(text[0]);
+    // The library is asked first: a key it refuses, once stored, would bring nothing forward now or
+    // after the next start. It keeps its old combination then, and so does the dialog.
+    if (g_gaintap.HOOKSET && !g_gaintap.HOOKSET(2, HWND(), typed, ctrl, alt, shift)) {
+        MessageBox(dialog, kRefusedKey, "Hot Key", MB_OK | MB_ICONEXCLAMATION);
+        ShowKey(dialog);
+        return 0;
+    }
+    key = typed;
     Settings::WriteInt(kSectionHotKey, kKeyKey, key);
     Settings::WriteInt(kSectionHotKey, kKeyAlt, alt);
     Settings::WriteInt(kSectionHotKey, kKeyShift, shift);
-    if (g_gaintap.HOOKSET)
-        g_gaintap.HOOKSET(2, HWND(), key, ctrl, alt, shift);
     return 1;
 }
 

@@ -64,6 +64,12 @@ CardProfile MixerProfile(std::string name, WORD mid, std::vector<MixerControlSpe
     return p;
 }
 
+// The mixer-interface card the guess settles on when no device names another.
+CardProfile WssProfile(std::string name, WORD mid)
+{
+    return MixerProfile(std::move(name), mid, Controls({ 2, 3, 4, 5, 6 }, { 7 }, { { 13, 0 }, { 20, 2 } }), { 5, 3, 4, 13 });
+}
+
 CardProfile BitPairProfile(std::string name, WORD pid)
 {
     CardProfile p;
@@ -111,8 +117,12 @@ CardProfile Build(const std::string& name)
         return BitPairProfile(name, 400);
     if (name == "ITEMS")
         return ItemProfile(name, 1, 1, 0x00FF);
-    if (name == "SC-6000")
-        return ItemProfile(name, 30, 43, 0x00040008);
+    if (name == "SC-6000") {
+        p = ItemProfile(name, 30, 43, 0x00040008);
+        // The product its driver gives the wave output names the card.
+        p.waveIds = std::pair<WORD, WORD> { 30, 59 };
+        return p;
+    }
     if (name == "AZTECH-AUDIO16") {
         AuxSpec master = Aux("Master", 52, 1, 4, Dialect::Aztech);
         master.version = 0x0502;
@@ -127,7 +137,10 @@ CardProfile Build(const std::string& name)
         return p;
     }
     if (name == "MWAVE") {
-        p.aux = { Aux("MWAVE Line", 22, 1, AUXCAPS_AUXIN, Dialect::Mwave45), Aux("CD", 22, 1, AUXCAPS_CDAUDIO) };
+        // Technology 4 is the master; the device named MWAVE answers the card's own messages.
+        p.aux = { Aux("MWAVE Line", 22, 1, AUXCAPS_AUXIN, Dialect::Mwave45), Aux("CD", 22, 1, AUXCAPS_CDAUDIO),
+            Aux("Master", 22, 1, 4) };
+        p.heard = { { "aux2.volume", Heard::Master } };
         return p;
     }
     if (name == "MOZART") {
@@ -144,9 +157,9 @@ CardProfile Build(const std::string& name)
         return p;
     }
     if (name == "MSWSS")
-        return MixerProfile(name, 0, Controls({ 2, 3, 4, 5, 6 }, { 7 }, { { 13, 0 }, { 20, 2 } }), { 5, 3, 4, 13 });
+        return WssProfile(name, 0);
     if (name == "MC-ISP-16")
-        return MixerProfile(name, 144, Controls({ 2, 3, 4, 5, 6 }, { 7 }, { { 13, 0 }, { 20, 2 } }), { 5, 3, 4, 13 });
+        return WssProfile(name, 144);
     if (name == "AUDIO-DRIVE")
         return MixerProfile(name, 46, Controls({ 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 }, { 23, 31 }, { { 1, 4 } }), { 8, 4, 7, 23 });
     if (name == "COMPAQ")
@@ -157,8 +170,11 @@ CardProfile Build(const std::string& name)
     if (name == "ROADRUNNER")
         return MixerProfile(name, 100, Controls({ 0, 1, 2, 3, 17, 18, 19, 20 }, { 4, 5, 6, 15 }, { { 21, 4 } }), { 0, 2, 3, 6 });
     if (name == "KARAOKE" || name == "MIXER") {
-        p.mixers = { MixerDeviceSpec { "Karaoke Mixer", 2, {}, name == "KARAOKE", false } };
-        p.libraries = { OnDisk("MSMIXMGR.DLL") };
+        // The card of MSWSS; only the KARAOKE driver also switches karaoke.
+        p = WssProfile(name, 0);
+        p.mixers.front().name = "Karaoke Mixer";
+        p.mixers.front().destinations = 2;
+        p.mixers.front().karaoke = name == "KARAOKE";
         return p;
     }
     if (name == "MV2" || name == "Z1") {

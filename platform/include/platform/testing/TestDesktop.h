@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -71,7 +73,8 @@ public:
     void MouseButton(uint64_t atMs, UINT button, bool down, POINT screen);
     // A press of the left button in the middle of the window from now and its release 20 ms later.
     void ClickMiddleOf(HWND window);
-    void Key(uint64_t atMs, UINT virtualKey, bool down);
+    // `typed`: the ANSI characters the display's text input reported for a press; none: the key's own.
+    void Key(uint64_t atMs, UINT virtualKey, bool down, std::optional<std::string> typed = std::nullopt);
     // Answers for the next GetAsyncKeyState calls of the key, used before its live state.
     void ScriptAsyncKeyState(int virtualKey, std::vector<SHORT> answers);
     // The user closes the display's window, which asks for the end of the session.

@@ -1,0 +1,191 @@
+// TROMVEL started on a fresh machine under every profile the virtual card poses as: what its card
+// guess finds, and that the panel's level slider and Mute are bound to what the card plays. A card
+// the guess cannot tell is named by hand in [Mixer] "The Card", as the README says.
+
+#include "TromvelFixture.h"
+#include "cardmixer/LevelGroups.h"
+#include "platform/Input.h"
+#include "platform/Multimedia.h"
+#include "platform/testing/SoundCapture.h"
+
+#include <vector>
+
+using namespace tromvel::testing;
+
+namespace {
+
+// What the panel's level slider scales: all the card plays, its wave line, or the wave output's own volume.
+enum class Scales { Output, Wave, WaveDevice };
+
+struct ProfileRow {
+    const char* profile;
+    const char* guess; // [Mixer] "Guess" after a start on a fresh machine
+    const char* byHand; // the card to name in [Mixer] "The Card"; null when the guess finds it
+    int slider; // the panel's level slider; 0 when the program shows no panel
+    Scales scales;
+};
+
+constexpr int kMaster = 500;
+constexpr int kPan = 501;
+constexpr int kWave = 502;
+constexpr int kMute = 570;
+
+const ProfileRow kRows[] = {
+    { "NODEVICES", "NOMIXER", nullptr, 0, Scales::Output },
+    { "VOLUMEONLY", "NOMIXER", nullptr, 0, Scales::Output },
+    { "SB16", "SB16", nullptr, kMaster, Scales::Output },
+    { "CML3", "CML3", nullptr, kMaster, Scales::Output },
+    { "ITEMS", "NOMIXER", "BEET", kMaster, Scales::Output },
+    { "SC-6000", "SC-6000", nullptr, kMaster, Scales::Output },
+    { "AZTECH-AUDIO16", "AZTECH-AUDIO16", nullptr, kMaster, Scales::Output },
+    { "MWAVE", "MWAVE", nullptr, kMaster, Scales::Output },
+    { "MOZART", "NOMIXER", "MOZART", kMaster, Scales::Output },
+    { "CSDEMO", "NOMIXER", "CSDEMO", kMaster, Scales::Wave },
+    { "MSWSS", "MSWSS", nullptr, kMaster, Scales::Output },
+    { "MC-ISP-16", "MC-ISP-16", nullptr, kMaster, Scales::Output },
+    { "AUDIO-DRIVE", "AUDIO-DRIVE", nullptr, kMaster, Scales::Output },
+    { "COMPAQ", "MSWSS", "COMPAQ", kMaster, Scales::Output },
+    { "TEMPO", "TEMPO", nullptr, kMaster, Scales::Output },
+    { "ROADRUNNER", "ROADRUNNER", nullptr, kMaster, Scales::Output },
+    { "KARAOKE", "MSWSS", nullptr, kMaster, Scales::Output },
+    { "MIXER", "MSWSS", nullptr, kMaster, Scales::Output },
+    { "MV2", "MV2", nullptr, kMaster, Scales::Output },
+    { "Z1", "Z1", nullptr, kMaster, Scales::Output },
+    { "AWAVE16", "AWAVE16", nullptr, kMaster, Scales::Output },
+    { "AWAVE2", "AWAVE2", nullptr, kMaster, Scales::Output },
+    { "ARIA", "ARIA", nullptr, kMaster, Scales::Output },
+    { "ROCKWELL", "ROCKWELL", nullptr, kWave, Scales::WaveDevice },
+};
+
+using Sides = std::pair<float, float>;
+
+class TromvelCardProfilesTest : public TromvelFixture {
+protected:
+    TromvelCardProfilesTest() { m_desktop.Sound().SetWaveDevices({ platform::testing::SoundCapture::DefaultWaveOut() }); }
+
+    static Sides Heard(Scales scales)
+    {
+        if (scales == Scales::Wave)
+            return platform::testing::CardWaveGain();
+        if (scales == Scales::Output)
+            return platform::testing::CardSynthGain();
+        DWORD volume = 0;
+        EXPECT_EQ(waveOutGetVolume(0, &volume), MMSYSERR_NOERROR);
+        return { LOWORD(volume) / 65535.0f, HIWORD(volume) / 65535.0f };
+    }
+    // The left and right levels the panel shows on its level slider, with its pan where it has one.
+    static std::pair<int, int> Shown(HWND panel, int slider)
+    {
+        const auto level = static_cast<int16_t>(99 - SliderPosition(panel, slider));
+        if (!GetDlgItem(panel, kPan))
+            return { level, level };
+        const cardmixer::StereoLevels sides
+            = cardmixer::LevelsFromVolumePan(level, static_cast<int16_t>(99 - SliderPosition(panel, kPan)));
+        return { sides.left, sides.right };
+    }
+    void Settle(uint64_t untilMs)
+    {
+        m_desktop.RunUntil([&] { return m_desktop.ElapsedMs() > untilMs; }, untilMs + 50);
+        m_desktop.RunUntilIdle();
+    }
+    // Drags the slider's thumb to a share of its track, 0 the bottom and 1 the top; the ends are overshot.
+    void DragTo(HWND panel, int id, double share)
+    {
+        HWND slider = GetDlgItem(panel, id);
+        HWND thumb = ThumbOf(panel, slider);
+        ASSERT_TRUE(thumb) << id;
+        RECT track;
+        RECT knob;
+        GetWindowRect(slider, &track);
+        GetWindowRect(thumb, &knob);
+        const POINT from { (knob.left + knob.right) / 2, (knob.top + knob.bottom) / 2 };
+        const int height = track.bottom - track.top;
+        const int y = share <= 0 ? track.bottom + height : share >= 1 ? track.top - height
+                                                                       : track.bottom - static_cast<int>(share * height);
+        const uint64_t t = m_desktop.ElapsedMs();
+        m_desktop.MouseMove(t + 10, from);
+        m_desktop.MouseButton(t + 20, VK_LBUTTON, true, from);
+        m_desktop.MouseMove(t + 30, POINT { from.x, (from.y + y) / 2 });
+        m_desktop.MouseMove(t + 40, POINT { from.x, y });
+        m_desktop.MouseButton(t + 50, VK_LBUTTON, false, POINT { from.x, y });
+        Settle(t + 100);
+    }
+    void Click(HWND control)
+    {
+        RECT r;
+        GetWindowRect(control, &r);
+        const POINT at { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+        const uint64_t t = m_desktop.ElapsedMs();
+        m_desktop.MouseMove(t + 10, at);
+        m_desktop.MouseButton(t + 20, VK_LBUTTON, true, at);
+        m_desktop.MouseButton(t + 40, VK_LBUTTON, false, at);
+        Settle(t + 100);
+    }
+
+    // The slider is heard as it shows: silent at the bottom and, between, the shown share of the top's level.
+    void ExpectHeardAsShown(HWND panel, const ProfileRow& row)
+    {
+        DragTo(panel, row.slider, 1);
+        EXPECT_EQ(SliderPosition(panel, row.slider), 0) << "at the top";
+        const Sides top = Heard(row.scales);
+        EXPECT_GT(top.first, 0.4f);
+        EXPECT_GT(top.second, 0.4f);
+        DragTo(panel, row.slider, 0);
+        EXPECT_EQ(Shown(panel, row.slider), std::make_pair(0, 0));
+        EXPECT_EQ(Heard(row.scales), Sides(0.0f, 0.0f));
+        DragTo(panel, row.slider, 0.5);
+        const auto [left, right] = Shown(panel, row.slider);
+        EXPECT_GT(left, 10);
+        EXPECT_LT(left, 90);
+        const Sides middle = Heard(row.scales);
+        EXPECT_NEAR(middle.first, top.first * static_cast<float>(left) / 99, 0.02) << "shown " << left;
+        EXPECT_NEAR(middle.second, top.second * static_cast<float>(right) / 99, 0.02) << "shown " << right;
+
+        HWND mute = GetDlgItem(panel, kMute);
+        if (!mute)
+            return;
+        Click(mute);
+        EXPECT_EQ(Heard(row.scales), Sides(0.0f, 0.0f)) << "muted";
+        Click(mute);
+        EXPECT_NEAR(Heard(row.scales).first, middle.first, 0.02) << "unmuted";
+    }
+
+    void ExpectStartAsTheReadmeSays(const ProfileRow& row)
+    {
+        Pose(row.profile, "");
+        size_t boxes = m_desktop.MessageBoxes().size();
+        HWND frame = Start();
+        EXPECT_EQ(Stored("Mixer", "Guess"), row.guess);
+        if (!row.slider) {
+            EXPECT_FALSE(frame);
+            ASSERT_EQ(m_desktop.MessageBoxes().size(), boxes + 1);
+            EXPECT_EQ(m_desktop.MessageBoxes().back().text, "This card has no mixer functionality");
+            return;
+        }
+        if (row.byHand) {
+            if (frame)
+                Close(frame);
+            Pose(row.profile, row.byHand);
+            boxes = m_desktop.MessageBoxes().size();
+            frame = Start();
+        }
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(m_desktop.MessageBoxes().size(), boxes);
+        ExpectHeardAsShown(PanelOf(frame), row);
+        Close(frame);
+    }
+};
+
+TEST_F(TromvelCardProfilesTest, EveryProfileIsFoundOrNamedByHandAndItsPanelIsHeardAsItShows)
+{
+    std::vector<std::string> profiles;
+    for (const ProfileRow& row : kRows)
+        profiles.push_back(row.profile);
+    EXPECT_EQ(profiles, platform::testing::CardProfileNames()) << "a row for every profile";
+    for (const ProfileRow& row : kRows) {
+        SCOPED_TRACE(row.profile);
+        ExpectStartAsTheReadmeSays(row);
+    }
+}
+
+} // namespace
