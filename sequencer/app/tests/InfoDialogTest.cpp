@@ -16,7 +16,9 @@
 
 #include "controls/Fadro.h"
 #include "platform/Controls.h"
+#include "platform/Profile.h"
 #include "platform/Windows.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "rack/QorDialog.h"
 #include "sequencer/app/DialogKit.h"
 
@@ -111,6 +113,23 @@ TEST(TrackNameTipWidth, NarrowNamesGetTheSmallestTip)
     EXPECT_EQ(TrackNameTip::WidthFor(21), 28);
     EXPECT_EQ(TrackNameTip::WidthFor(22), 28);
     EXPECT_EQ(TrackNameTip::WidthFor(40), 46);
+}
+
+// A first start that cannot write the whole list (a full disk, a file-size limit) must not leave a
+// cut-off one behind, which no later start would replace.
+TEST_F(MixerTest, APatchListCutOffByAFailedWriteIsWrittenWholeByTheNextStart)
+{
+    char path[kPatchPathSize] = {};
+    ASSERT_TRUE(PatchFilePath(path));
+    {
+        const platform::testing::FileSizeLimit limit(512);
+        ASSERT_TRUE(limit.Set());
+        EXPECT_FALSE(InstallPatchNames());
+    }
+    ASSERT_TRUE(InstallPatchNames());
+    char last[50] = {};
+    GetPrivateProfileString("DEVICE", "128", "", last, sizeof last, path);
+    EXPECT_STRNE(last, "") << "the list's last patch";
 }
 
 TEST_F(InfoDialogTest, ListsTheChannelsTracksAndTheGeneralMidiPatches)

@@ -96,5 +96,10 @@ bool InstallPatchNames()
         return false;
     const bool written = _lwrite(file, text.data(), static_cast<UINT>(text.size())) == text.size();
     _lclose(file);
+    // A cut-off list would stand for good, since only a missing one is written: the next start tries again.
+    if (!written) {
+        OFSTRUCT info;
+        OpenFile(path, &info, OF_DELETE);
+    }
     return written;
 }
