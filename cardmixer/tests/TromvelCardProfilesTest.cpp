@@ -83,11 +83,6 @@ protected:
             = cardmixer::LevelsFromVolumePan(level, static_cast<int16_t>(99 - SliderPosition(panel, kPan)));
         return { sides.left, sides.right };
     }
-    void Settle(uint64_t untilMs)
-    {
-        m_desktop.RunUntil([&] { return m_desktop.ElapsedMs() > untilMs; }, untilMs + 50);
-        m_desktop.RunUntilIdle();
-    }
     // Drags the slider's thumb to a share of its track, 0 the bottom and 1 the top; the ends are overshot.
     void DragTo(HWND panel, int id, double share)
     {
@@ -98,28 +93,11 @@ protected:
         RECT knob;
         GetWindowRect(slider, &track);
         GetWindowRect(thumb, &knob);
-        const POINT from { (knob.left + knob.right) / 2, (knob.top + knob.bottom) / 2 };
+        const int from = (knob.top + knob.bottom) / 2;
         const int height = track.bottom - track.top;
         const int y = share <= 0 ? track.bottom + height : share >= 1 ? track.top - height
                                                                        : track.bottom - static_cast<int>(share * height);
-        const uint64_t t = m_desktop.ElapsedMs();
-        m_desktop.MouseMove(t + 10, from);
-        m_desktop.MouseButton(t + 20, VK_LBUTTON, true, from);
-        m_desktop.MouseMove(t + 30, POINT { from.x, (from.y + y) / 2 });
-        m_desktop.MouseMove(t + 40, POINT { from.x, y });
-        m_desktop.MouseButton(t + 50, VK_LBUTTON, false, POINT { from.x, y });
-        Settle(t + 100);
-    }
-    void Click(HWND control)
-    {
-        RECT r;
-        GetWindowRect(control, &r);
-        const POINT at { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
-        const uint64_t t = m_desktop.ElapsedMs();
-        m_desktop.MouseMove(t + 10, at);
-        m_desktop.MouseButton(t + 20, VK_LBUTTON, true, at);
-        m_desktop.MouseButton(t + 40, VK_LBUTTON, false, at);
-        Settle(t + 100);
+        DragThumb(panel, id, 0, y - from);
     }
 
     // The slider is heard as it shows: silent at the bottom and, between, the shown share of the top's level.
@@ -144,9 +122,9 @@ protected:
         HWND mute = GetDlgItem(panel, kMute);
         if (!mute)
             return;
-        Click(mute);
+        ClickOn(mute);
         EXPECT_EQ(Heard(row.scales), Sides(0.0f, 0.0f)) << "muted";
-        Click(mute);
+        ClickOn(mute);
         EXPECT_NEAR(Heard(row.scales).first, middle.first, 0.02) << "unmuted";
     }
 

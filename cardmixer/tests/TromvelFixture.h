@@ -84,6 +84,34 @@ protected:
     {
         return static_cast<int16_t>(SendDlgItemMessage(panel, id, CM_GETPOS, 0, 0));
     }
+    // Runs the desktop on to a time, then until nothing is left to do.
+    void Settle(uint64_t untilMs)
+    {
+        m_desktop.RunUntil([&] { return m_desktop.ElapsedMs() >= untilMs; }, untilMs + 50);
+        m_desktop.RunUntilIdle();
+    }
+    // Clicks the middle of a control through the display's mouse input.
+    void ClickOn(HWND control)
+    {
+        m_desktop.ClickMiddleOf(control);
+        Settle(m_desktop.ElapsedMs() + 50);
+    }
+    // Presses on a slider's thumb, drags it by (dx, dy) in six steps and lets go.
+    void DragThumb(HWND panel, int id, int dx, int dy)
+    {
+        HWND thumb = ThumbOf(panel, GetDlgItem(panel, id));
+        ASSERT_TRUE(thumb) << id;
+        RECT r;
+        GetWindowRect(thumb, &r);
+        POINT at { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+        const uint64_t t = m_desktop.ElapsedMs();
+        m_desktop.MouseMove(t + 10, at);
+        m_desktop.MouseButton(t + 20, VK_LBUTTON, true, at);
+        for (int step = 1; step <= 6; ++step)
+            m_desktop.MouseMove(t + 20 + 10 * static_cast<uint64_t>(step), POINT { at.x + dx * step / 6, at.y + dy * step / 6 });
+        m_desktop.MouseButton(t + 100, VK_LBUTTON, false, POINT { at.x + dx, at.y + dy });
+        Settle(t + 150);
+    }
     static void Photograph(const char* name) { EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath(name).c_str())); }
 
     platform::testing::TestDesktop m_desktop;

@@ -79,14 +79,6 @@ protected:
         m_desktop.RunUntilIdle();
     }
 
-    void ClickOn(HWND control)
-    {
-        m_desktop.ClickMiddleOf(control);
-        const uint64_t t = m_desktop.ElapsedMs() + 50;
-        m_desktop.RunUntil([&] { return m_desktop.ElapsedMs() >= t; }, t + 10);
-        m_desktop.RunUntilIdle();
-    }
-
     HWND m_other;
 };
 

@@ -33,23 +33,6 @@ protected:
     static int ShownMaster(HWND panel) { return 99 - SliderPosition(panel, kMaster); }
     // The pan the panel shows: 99 at L.
     static int ShownPan(HWND panel) { return 99 - SliderPosition(panel, kPan); }
-    // Presses on a slider's thumb, drags it by (dx, dy) in six steps and lets go.
-    void DragThumb(HWND panel, int id, int dx, int dy)
-    {
-        HWND thumb = ThumbOf(panel, GetDlgItem(panel, id));
-        ASSERT_TRUE(thumb) << id;
-        RECT r;
-        GetWindowRect(thumb, &r);
-        POINT at { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
-        const uint64_t t = m_desktop.ElapsedMs();
-        m_desktop.MouseMove(t + 10, at);
-        m_desktop.MouseButton(t + 20, VK_LBUTTON, true, at);
-        for (int step = 1; step <= 6; ++step)
-            m_desktop.MouseMove(t + 20 + 10 * static_cast<uint64_t>(step), POINT { at.x + dx * step / 6, at.y + dy * step / 6 });
-        m_desktop.MouseButton(t + 100, VK_LBUTTON, false, POINT { at.x + dx, at.y + dy });
-        m_desktop.RunUntil([&] { return m_desktop.ElapsedMs() > t + 150; }, t + 200);
-        m_desktop.RunUntilIdle();
-    }
 };
 
 TEST_F(TromvelScriptedRunTest, DraggingTheMasterSliderSetsTheCardAndAnotherProgramsChangeMovesIt)
