@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <span>
-#include <type_traits>
 
 namespace cardmixer::fn {
 
@@ -140,13 +139,13 @@ WORD AwpCombinedSet(WORD, DWORD value)
     const std::array<BYTE, 2> master { HighByte(LOWORD(value)), HighByte(HIWORD(value)) };
     State.combinedMaster[0] = master[0];
     State.combinedMaster[1] = master[1];
-    using LineLevels = std::array<std::array<BYTE, 2>, std::extent_v<decltype(CardState::sounded)>>;
+    using LineLevels = decltype(CardState::sounded);
     LineLevels now {};
     for (WORD line : CombinedLines()) {
         DWORD level = AwpReadLevel(line);
         now[line] = { HighByte(LOWORD(level)), HighByte(HIWORD(level)) };
     }
-    auto loudestOf = [](const auto& lines, int side) {
+    auto loudestOf = [](const LineLevels& lines, int side) {
         BYTE loudest = 0;
         for (WORD line : CombinedLines())
             loudest = std::max(loudest, lines[line][side]);

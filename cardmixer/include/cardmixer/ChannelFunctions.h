@@ -6,6 +6,8 @@
 #include "cardmixer/MixerLine.h"
 #include "platform/VendorMixers.h"
 
+#include <array>
+
 namespace cardmixer {
 
 struct CardState {
@@ -24,7 +26,7 @@ struct CardState {
     WORD selectedSource = 0;
     BYTE combinedMaster[2] = { 0, 0 };
     // The AWP2MIX output lines' level bytes (left, right) the last time the master found them sounding.
-    BYTE sounded[6][2] = {};
+    std::array<std::array<BYTE, 2>, 6> sounded {};
     DWORD toneWord = 0;
     HWND panel;
     CardDriverNotice notice {};

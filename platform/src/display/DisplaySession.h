@@ -1,7 +1,8 @@
 #pragma once
 // Shows a desktop's screen in a host window while it lives, when there is a display to show it on
 // (DISPLAY or WAYLAND_DISPLAY set, QOR_HEADLESS unset), passes the window's mouse and keyboard
-// to the input sink, and moves, hides and confines the host pointer as the desktop asks. When it ends it writes the screen to the PNG file QOR_SCREENSHOT names, if set.
+// to the input sink, and moves, hides and confines the host pointer as the desktop asks. When it
+// ends it writes the screen to the PNG file QOR_SCREENSHOT names, if set.
 // Test desktops make none, so tests stay headless.
 
 #include "display/HostPointer.h"
