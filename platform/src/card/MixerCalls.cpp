@@ -34,7 +34,7 @@ MMRESULT CheckDetails(HMIXER handle, LPMIXERCONTROLDETAILS details, const platfo
     return MMSYSERR_NOERROR;
 }
 
-// A multi-item control nobody set yet, a multiplexer as the card comes: it records from its first item.
+// A multiplexer nobody has set yet selects its first item, the source the card records from as it comes.
 bool FreshSelection(const VirtualCard& card, const platform::card::MixerControlSpec& control)
 {
     constexpr DWORD kUnset = ~DWORD(0);
