@@ -101,15 +101,8 @@ protected:
     {
         HWND thumb = ThumbOf(panel, GetDlgItem(panel, id));
         ASSERT_TRUE(thumb) << id;
-        RECT r;
-        GetWindowRect(thumb, &r);
-        POINT at { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
         const uint64_t t = m_desktop.ElapsedMs();
-        m_desktop.MouseMove(t + 10, at);
-        m_desktop.MouseButton(t + 20, VK_LBUTTON, true, at);
-        for (int step = 1; step <= 6; ++step)
-            m_desktop.MouseMove(t + 20 + 10 * static_cast<uint64_t>(step), POINT { at.x + dx * step / 6, at.y + dy * step / 6 });
-        m_desktop.MouseButton(t + 100, VK_LBUTTON, false, POINT { at.x + dx, at.y + dy });
+        m_desktop.DragMiddleOf(thumb, dx, dy);
         Settle(t + 150);
     }
     static void Photograph(const char* name) { EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath(name).c_str())); }

@@ -28,6 +28,13 @@ std::filesystem::path NewTempRoot()
     return root;
 }
 
+POINT MiddleOf(HWND window)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    return { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
+}
+
 } // namespace
 
 TestDesktop::TestDesktop(TestDesktopOptions options)
@@ -120,12 +127,21 @@ void TestDesktop::MouseButton(uint64_t atMs, UINT button, bool down, POINT scree
 
 void TestDesktop::ClickMiddleOf(HWND window)
 {
-    RECT rect;
-    GetWindowRect(window, &rect);
-    const POINT middle { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
+    const POINT middle = MiddleOf(window);
     const uint64_t at = ElapsedMs();
     MouseButton(at, VK_LBUTTON, true, middle);
     MouseButton(at + 20, VK_LBUTTON, false, middle);
+}
+
+void TestDesktop::DragMiddleOf(HWND window, int dx, int dy)
+{
+    const POINT at = MiddleOf(window);
+    const uint64_t t = ElapsedMs();
+    MouseMove(t + 10, at);
+    MouseButton(t + 20, VK_LBUTTON, true, at);
+    for (int step = 1; step <= 6; ++step)
+        MouseMove(t + 20 + 10 * static_cast<uint64_t>(step), POINT { at.x + dx * step / 6, at.y + dy * step / 6 });
+    MouseButton(t + 100, VK_LBUTTON, false, POINT { at.x + dx, at.y + dy });
 }
 
 void TestDesktop::Key(uint64_t atMs, UINT virtualKey, bool down, std::optional<std::string> typed)

@@ -4,6 +4,7 @@
 #include "kernel/Desktop.h"
 #include "platform/Dos.h"
 #include "platform/Drives.h"
+#include "platform/Multimedia.h"
 #include "platform/Profile.h"
 #include "platform/testing/CdRom.h"
 #include "platform/testing/TestDesktop.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace platform::testing;
 
@@ -360,6 +362,25 @@ TEST_F(CdFixture, TracksWithSoundReachTheWaveOutputAsThePlayReachesThem)
     Send(0x88, 13);
     ASSERT_EQ(desktop.Sound().WaveWrites().size(), 3u);
     EXPECT_EQ(desktop.Sound().WaveWrites()[2].bytes, 6u * 8000) << "resumed 2 s into track 2";
+}
+
+TEST_F(CdFixture, TheDrivesAudioIsHeardThroughTheCardsCdInput)
+{
+    ASSERT_EQ(Play(375, 1125), kDone | kBusy);
+    ASSERT_EQ(desktop.Sound().WaveWrites().size(), 1u);
+    EXPECT_TRUE(desktop.Sound().WaveWrites()[0].cdAudio);
+
+    PCMWAVEFORMAT format { { WAVE_FORMAT_PCM, 1, 8000, 8000, 1 }, 8 };
+    HWAVEOUT program;
+    ASSERT_EQ(waveOutOpen(&program, WAVE_MAPPER, &format.wf, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    std::vector<char> bytes(800, '\x80');
+    WAVEHDR header {};
+    header.lpData = bytes.data();
+    header.dwBufferLength = static_cast<DWORD>(bytes.size());
+    ASSERT_EQ(waveOutPrepareHeader(program, &header, sizeof header), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveOutWrite(program, &header, sizeof header), MMSYSERR_NOERROR);
+    ASSERT_EQ(desktop.Sound().WaveWrites().size(), 2u);
+    EXPECT_FALSE(desktop.Sound().WaveWrites()[1].cdAudio) << "a program's wave output";
 }
 
 TEST(CdRom, DrivesComeFromTheSettings)

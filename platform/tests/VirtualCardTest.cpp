@@ -254,7 +254,7 @@ TEST_F(VirtualCardTest, AFreshMachineHasTheMixerInterfaceCardWithItsLibraryOnDis
     EXPECT_EQ(mixerGetNumDevs(), 1u);
 }
 
-TEST_F(VirtualCardTest, AMixerLevelReadsAsItIsHeardAndTheMasterMuteSilences)
+TEST_F(VirtualCardTest, AFreshMixerReadsAsItPlaysAndRecordsAndTheMasterMuteSilences)
 {
     UseCardProfile(CardProfileNamed("MSWSS"));
     HMIXER mixer;
@@ -269,6 +269,18 @@ TEST_F(VirtualCardTest, AMixerLevelReadsAsItIsHeardAndTheMasterMuteSilences)
     auto recordGain = Details(7, 1, 0, &gain);
     ASSERT_EQ(mixerGetControlDetails(mixer, &recordGain, 0), MMSYSERR_NOERROR);
     EXPECT_EQ(gain, 0u) << "what is not heard reads as written";
+    DWORD items[2] = { 7, 7 };
+    auto sources = Details(20, 1, 2, items);
+    ASSERT_EQ(mixerGetControlDetails(mixer, &sources, 0), MMSYSERR_NOERROR);
+    EXPECT_EQ(items[0], 1u) << "a multiplexer nobody set records from its first source";
+    EXPECT_EQ(items[1], 0u);
+    items[0] = 0;
+    items[1] = 1;
+    ASSERT_EQ(mixerSetControlDetails(mixer, &sources, 0), MMSYSERR_NOERROR);
+    items[0] = items[1] = 7;
+    ASSERT_EQ(mixerGetControlDetails(mixer, &sources, 0), MMSYSERR_NOERROR);
+    EXPECT_EQ(items[0], 0u) << "the source chosen";
+    EXPECT_EQ(items[1], 1u);
 
     DWORD muted = 1;
     auto mute = Details(13, 1, 0, &muted);
@@ -303,6 +315,39 @@ TEST_F(VirtualCardTest, AHeardLevelPlaysAsItsCardsWordMeans)
         EXPECT_NEAR(left, c.heard.first, 1e-4) << c.profile << " " << std::hex << c.value;
         EXPECT_NEAR(right, c.heard.second, 1e-4) << c.profile << " " << std::hex << c.value;
     }
+}
+
+// The drive's audio comes in on the card's CD input: that input's level scales it, side by side,
+// and the wave line leaves it alone.
+TEST_F(VirtualCardTest, TheCdInputIsHeardAtItsOwnLevelNotTheWaveLines)
+{
+    struct Case {
+        const char* profile;
+        std::string cd;
+        std::string wave;
+    };
+    const Case cases[] = { { "MSWSS", "mixer.2", "mixer.3" }, { "AUDIO-DRIVE", "mixer.6", "mixer.4" },
+        { "SB16", "aux1.volume", "aux5.volume" }, { "CSDEMO", "aux0.volume", "driver.level.70" } };
+    auto preset = [](const std::string& path, WORD left, WORD right) {
+        if (path.starts_with("mixer.")) {
+            PresetCardRegister(path + ".0", left);
+            PresetCardRegister(path + ".1", right);
+        } else {
+            PresetCardRegister(path, MAKELONG(left, right));
+        }
+    };
+    for (const Case& c : cases) {
+        UseCardProfile(CardProfileNamed(c.profile));
+        preset(c.wave, 0x8000, 0x8000);
+        EXPECT_EQ(CardCdGain(), std::make_pair(1.0f, 1.0f)) << c.profile << ": the wave line";
+        preset(c.cd, 0x8000, 0x4000);
+        auto [left, right] = CardCdGain();
+        EXPECT_NEAR(left, 0x8000 / 65535.0, 1e-4) << c.profile;
+        EXPECT_NEAR(right, 0x4000 / 65535.0, 1e-4) << c.profile;
+    }
+    UseCardProfile(CardProfileNamed("MSWSS"));
+    PresetCardRegister("mixer.13.0", 1);
+    EXPECT_EQ(CardCdGain(), std::make_pair(0.0f, 0.0f)) << "the master mute";
 }
 
 TEST_F(VirtualCardTest, TheInstallableDriversCardGivesTheWaveOutputItsDriversIds)

@@ -1,4 +1,5 @@
 // The front panel's mixer unit in BRISANTA over the virtual card: the levels it shows and sets,
+// upright with full at the top, dragged through the mouse and heard; the CD's sound on its own line;
 // the Default button, the notices of its own changes counted off, the record sources, the monitor
 // level kept when the unit closes, and the volume calls without a mixer device.
 
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 using namespace frontpanel::testing;
 using namespace platform::testing;
@@ -32,6 +34,7 @@ constexpr int kDefault = 535;
 constexpr int kRecordLeft = 508;
 constexpr int kMaster = 500;
 constexpr int kWave = 502;
+constexpr int kCdLine = 510;
 constexpr int kMonitor = 516;
 constexpr int kFirstSource = 537;
 constexpr int kSecondSource = 538;
@@ -74,7 +77,35 @@ protected:
         SendMessage(panel, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(GetDlgItem(panel, id).value, CN_RELEASED));
         m_desktop.RunUntilIdle();
     }
+    // The card's master at a level on both sides, as before the test.
+    static void PresetMaster(DWORD level)
+    {
+        PresetCardRegister("mixer.5.0", level * kStep);
+        PresetCardRegister("mixer.5.1", level * kStep);
+    }
     static int Position(HWND panel, int id) { return static_cast<int16_t>(SendDlgItemMessage(panel, id, CM_GETPOS, 0, 0)); }
+    // The thumb a slider of the panel moves: a sibling window the slider owns.
+    static HWND ThumbOf(HWND panel, int id)
+    {
+        HWND slider = GetDlgItem(panel, id);
+        for (HWND w = GetWindow(panel, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+            char name[16] = "";
+            GetClassName(w, name, sizeof name);
+            if (std::string(name) == kSlbThumbClass
+                && HWND(static_cast<WORD>(SendMessage(w, CM_GETOWNER, 0, 0))) == slider)
+                return w;
+        }
+        return HWND();
+    }
+    // Drags a slider's thumb up (negative) or down by `dy` pixels through the display's mouse input.
+    void DragThumb(HWND panel, int id, int dy)
+    {
+        HWND thumb = ThumbOf(panel, id);
+        ASSERT_TRUE(thumb) << id;
+        m_desktop.DragMiddleOf(thumb, 0, dy);
+        m_desktop.Advance(150);
+        m_desktop.RunUntilIdle();
+    }
     static size_t Reads(DWORD control)
     {
         return static_cast<size_t>(std::count_if(CardCalls().begin(), CardCalls().end(), [&](const CardCall& c) {
@@ -89,8 +120,7 @@ protected:
 TEST_F(FrontMixerPanelTest, ShowsTheCardsLevelsAndDefaultSetsThemWithoutRefreshingOnItsOwnNotices)
 {
     UseCardProfile(CardProfileNamed("MSWSS"));
-    PresetCardRegister("mixer.5.0", 40 * kStep);
-    PresetCardRegister("mixer.5.1", 40 * kStep);
+    PresetMaster(40);
     HWND panel = OpenMixer();
     ASSERT_TRUE(panel);
     RECT r;
@@ -98,8 +128,13 @@ TEST_F(FrontMixerPanelTest, ShowsTheCardsLevelsAndDefaultSetsThemWithoutRefreshi
     EXPECT_EQ(r.right, 550);
     EXPECT_EQ(r.bottom, 94);
     EXPECT_EQ(FrameIds(panel), (std::vector<int> { 840, 841, 842, 843 }));
-    const int shownMaster = Position(panel, kMaster);
-    EXPECT_TRUE(shownMaster == 40 || shownMaster == 99 - 40) << shownMaster;
+    EXPECT_EQ(Position(panel, kMaster), 99 - 40);
+    RECT slider;
+    RECT thumb;
+    GetWindowRect(GetDlgItem(panel, kWave), &slider);
+    GetWindowRect(ThumbOf(panel, kWave), &thumb);
+    EXPECT_GT(slider.bottom - slider.top, slider.right - slider.left) << "upright";
+    EXPECT_EQ(thumb.top, slider.top + 1) << "Wave, full as the card comes, at the top";
     EXPECT_TRUE(platform::SaveScreenshot(ScreenshotPath("brisanta-mixer.png").c_str()));
 
     ClearCardCalls();
@@ -132,8 +167,7 @@ TEST_F(FrontMixerPanelTest, ActivatingTheFrameShowsLevelsThatChangedWithoutANoti
     ShowWindow(other, SW_SHOWNORMAL);
     m_desktop.RunUntilIdle();
     ASSERT_NE(GetActiveWindow(), m_frame);
-    PresetCardRegister("mixer.5.0", 20 * kStep);
-    PresetCardRegister("mixer.5.1", 20 * kStep);
+    PresetMaster(20);
     m_desktop.RunUntilIdle();
     ASSERT_EQ(Position(panel, kMaster), before);
 
@@ -161,6 +195,44 @@ TEST_F(FrontMixerPanelTest, OnAFreshMachineTheUnitOpensWithoutABox)
         const int shown = Position(panel, slider);
         EXPECT_TRUE(shown == 0 || shown == 99) << "full, as heard: " << shown;
     }
+}
+
+// The levels stand upright with full at the top: a thumb dragged up makes the card louder.
+TEST_F(FrontMixerPanelTest, DraggingALevelThumbUpMakesTheCardLouder)
+{
+    UseCardProfile(CardProfileNamed("MSWSS"));
+    PresetMaster(40);
+    HWND panel = OpenMixer();
+    ASSERT_TRUE(panel);
+    const auto before = CardWaveGain();
+    DragThumb(panel, kMaster, -20);
+    const auto after = CardWaveGain();
+    EXPECT_GT(after.first, before.first + 0.2f) << "louder on the left";
+    EXPECT_EQ(after.second, before.second) << "Lock is off: the right side stays";
+    EXPECT_GT(CardRegister("mixer.5.0"), 60 * kStep);
+}
+
+// The CD's sound comes in on the card's CD input: CD/Line sets it, Wave leaves it alone.
+TEST_F(FrontMixerPanelTest, TheCdLineSlidersSetTheCdsSoundAndWaveLeavesIt)
+{
+    HWND panel = OpenMixer();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(CardCdGain(), std::make_pair(1.0f, 1.0f)) << "full as the card comes";
+    DragThumb(panel, kWave, 20);
+    ASSERT_LT(CardWaveGain().first, 1.0f);
+    EXPECT_EQ(CardCdGain(), std::make_pair(1.0f, 1.0f)) << "Wave leaves the CD alone";
+    DragThumb(panel, kCdLine, 100);
+    DragThumb(panel, kCdLine + 1, 100);
+    EXPECT_EQ(CardCdGain(), std::make_pair(0.0f, 0.0f)) << "CD/Line at the bottom silences the CD";
+}
+
+// A fresh card records from its first source, the line input, and Record Select shows it.
+TEST_F(FrontMixerPanelTest, OnAFreshMachineRecordSelectShowsTheSourceTheCardRecordsFrom)
+{
+    HWND panel = OpenMixer();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(SendDlgItemMessage(panel, kSecondSource, CM_GETSTATE, 0, 0), 1) << "Line";
+    EXPECT_EQ(SendDlgItemMessage(panel, kFirstSource, CM_GETSTATE, 0, 0), 0) << "Mic";
 }
 
 TEST_F(FrontMixerPanelTest, TheRecordSourcesChooseWhichGainTheSlidersShow)

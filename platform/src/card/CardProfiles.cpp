@@ -1,8 +1,11 @@
 #include "card/CardProfiles.h"
 
+#include "card/VirtualCard.h"
+
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <optional>
 
 namespace platform::card {
 
@@ -48,6 +51,7 @@ struct HeardControls {
     DWORD wave;
     DWORD synth;
     DWORD mute; // the master mute switch
+    std::optional<DWORD> cd; // the CD input's level, when the mixer has one
 };
 
 CardProfile MixerProfile(std::string name, WORD mid, std::vector<MixerControlSpec> controls, HeardControls heard)
@@ -61,13 +65,16 @@ CardProfile MixerProfile(std::string name, WORD mid, std::vector<MixerControlSpe
     auto path = [](DWORD id) { return "mixer." + std::to_string(id); };
     p.heard = { { path(heard.master), Heard::Master }, { path(heard.wave), Heard::Wave }, { path(heard.synth), Heard::Synth },
         { path(heard.mute), Heard::Mute } };
+    if (heard.cd)
+        p.heard.push_back({ path(*heard.cd), Heard::Cd });
     return p;
 }
 
 // The mixer-interface card the guess settles on when no device names another.
 CardProfile WssProfile(std::string name, WORD mid)
 {
-    return MixerProfile(std::move(name), mid, Controls({ 2, 3, 4, 5, 6 }, { 7 }, { { 13, 0 }, { 20, 2 } }), { 5, 3, 4, 13 });
+    return MixerProfile(
+        std::move(name), mid, Controls({ 2, 3, 4, 5, 6 }, { 7 }, { { 13, 0 }, { 20, 2 } }), { 5, 3, 4, 13, 2 });
 }
 
 CardProfile BitPairProfile(std::string name, WORD pid)
@@ -161,14 +168,17 @@ CardProfile Build(const std::string& name)
     if (name == "MC-ISP-16")
         return WssProfile(name, 144);
     if (name == "AUDIO-DRIVE")
-        return MixerProfile(name, 46, Controls({ 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 }, { 23, 31 }, { { 1, 4 } }), { 8, 4, 7, 23 });
+        return MixerProfile(
+            name, 46, Controls({ 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 }, { 23, 31 }, { { 1, 4 } }), { 8, 4, 7, 23, 6 });
     if (name == "COMPAQ")
         return MixerProfile(name, 0,
-            Controls({ 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 }, { 18, 19, 20, 21, 22, 23, 31 }, { { 1, 4 } }), { 8, 4, 7, 23 });
+            Controls({ 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 }, { 18, 19, 20, 21, 22, 23, 31 }, { { 1, 4 } }),
+            { 8, 4, 7, 23, 6 });
     if (name == "TEMPO")
-        return MixerProfile(name, 82, Controls({ 0, 1, 2, 3, 4 }, { 5, 13 }, {}), { 3, 1, 2, 13 });
+        return MixerProfile(name, 82, Controls({ 0, 1, 2, 3, 4 }, { 5, 13 }, {}), { 3, 1, 2, 13, std::nullopt });
     if (name == "ROADRUNNER")
-        return MixerProfile(name, 100, Controls({ 0, 1, 2, 3, 17, 18, 19, 20 }, { 4, 5, 6, 15 }, { { 21, 4 } }), { 0, 2, 3, 6 });
+        return MixerProfile(name, 100, Controls({ 0, 1, 2, 3, 17, 18, 19, 20 }, { 4, 5, 6, 15 }, { { 21, 4 } }),
+            { 0, 2, 3, 6, std::nullopt });
     if (name == "KARAOKE" || name == "MIXER") {
         // The card of MSWSS; only the KARAOKE driver also switches karaoke.
         p = WssProfile(name, 0);
@@ -229,7 +239,12 @@ CardProfile ProfileNamed(std::string_view name)
 {
     std::string upper(name);
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return Build(upper);
+    CardProfile profile = Build(upper);
+    // The drive's audio comes in on the card's CD input, which its auxiliary CD device's volume sets.
+    for (size_t d = 0; d < profile.aux.size(); ++d)
+        if (profile.aux[d].technology == AUXCAPS_CDAUDIO)
+            profile.heard.push_back({ AuxPath(static_cast<UINT>(d), "volume"), Heard::Cd });
+    return profile;
 }
 
 std::vector<std::string> ProfileNames() { return kNames; }

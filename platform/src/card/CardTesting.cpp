@@ -31,4 +31,10 @@ std::pair<float, float> CardWaveGain()
     return { mm::CardWaveGain(false), mm::CardWaveGain(true) };
 }
 
+std::pair<float, float> CardCdGain()
+{
+    VirtualCard::Get();
+    return { mm::CardLineGain(mm::CardLine::Cd, false), mm::CardLineGain(mm::CardLine::Cd, true) };
+}
+
 } // namespace platform::testing

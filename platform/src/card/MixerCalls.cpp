@@ -34,6 +34,16 @@ MMRESULT CheckDetails(HMIXER handle, LPMIXERCONTROLDETAILS details, const platfo
     return MMSYSERR_NOERROR;
 }
 
+// A multiplexer nobody has set yet selects its first item, the source the card records from as it comes.
+bool FreshSelection(const VirtualCard& card, const platform::card::MixerControlSpec& control)
+{
+    constexpr DWORD kUnset = ~DWORD(0);
+    for (WORD item = 0; item < control.items; ++item)
+        if (card.Read(ValuePath(control.id, item), kUnset) != kUnset)
+            return false;
+    return control.items > 0;
+}
+
 } // namespace
 
 UINT mixerGetNumDevs()
@@ -122,6 +132,8 @@ MMRESULT mixerGetControlDetails(HMIXER handle, LPMIXERCONTROLDETAILS details, DW
     auto* values = static_cast<DWORD*>(details->paDetails);
     for (size_t i = 0; i < count; ++i)
         values[i] = card.ReadLevel(ValuePath(control->id, i));
+    if (FreshSelection(card, *control))
+        values[0] = 1;
     return MMSYSERR_NOERROR;
 }
 

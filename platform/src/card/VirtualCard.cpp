@@ -316,6 +316,8 @@ void VirtualCard::ApplyHeard()
     auto synth = Gain(Heard::Synth);
     auto wave = Gain(Heard::Wave);
     mm::SetCardGain(synth.first, synth.second, wave.first, wave.second);
+    auto cd = Gain(Heard::Cd);
+    mm::SetCardCdGain(cd.first, cd.second);
 }
 
 } // namespace platform::card

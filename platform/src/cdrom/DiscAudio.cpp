@@ -1,6 +1,7 @@
 #include "cdrom/DiscAudio.h"
 
 #include "kernel/Desktop.h"
+#include "mm/MmSystem.h"
 
 #include <cstring>
 
@@ -78,7 +79,10 @@ void DiscAudio::Write(const WavSound& sound, size_t firstFrame, size_t endFrame)
     if (m_wave && std::memcmp(&m_waveFormat, &sound.format, sizeof m_waveFormat) != 0)
         Close();
     if (!m_wave) {
-        if (waveOutOpen(&m_wave, WAVE_MAPPER, &sound.format.wf, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
+        // The drive's audio reaches the output through the card's CD input, not its wave output.
+        if (mm::MmSystem::Get().Wave().Open(
+                &m_wave, WAVE_MAPPER, &sound.format.wf, mm::ClientCallback(), 0, mm::CardLine::Cd)
+            != MMSYSERR_NOERROR) {
             m_wave = HWAVEOUT();
             return; // no wave device: the disc plays unheard
         }

@@ -1,7 +1,7 @@
 #pragma once
-// What the drive's audio output sends to the machine's wave output while a range plays: each track
-// with a WAV file is written as one buffer when the play reaches it, so the sound follows the
-// drive's position; silent tracks write nothing.
+// What the drive's audio output sends to the machine's wave output while a range plays, heard
+// through the card's CD input: each track with a WAV file is written as one buffer when the play
+// reaches it, so the sound follows the drive's position; silent tracks write nothing.
 
 #include "cdrom/DiscDescription.h"
 #include "cdrom/WavSound.h"

@@ -16,8 +16,9 @@ namespace platform::mm {
 // One open handle's samples on their way to the audio output. The SDL stream owner.
 class WaveStream final : public AudioSource {
 public:
-    WaveStream(AudioOutput& output, const PcmFormat& format)
+    WaveStream(AudioOutput& output, const PcmFormat& format, CardLine line)
         : m_output(output)
+        , m_line(line)
     {
         SDL_AudioFormat from = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
         m_stream = SDL_NewAudioStream(from, static_cast<Uint8>(format.channels), static_cast<int>(format.samplesPerSec),
@@ -62,8 +63,8 @@ public:
             got = SDL_AudioStreamGet(m_stream, m_buffer.data(), static_cast<int>(m_buffer.size() * sizeof(float)));
         }
         size_t samples = got > 0 ? static_cast<size_t>(got) / sizeof(float) : 0;
-        float left = m_left.load() * CardWaveGain(false);
-        float right = m_right.load() * CardWaveGain(true);
+        float left = m_left.load() * CardLineGain(m_line, false);
+        float right = m_right.load() * CardLineGain(m_line, true);
         for (size_t i = 0; i + 1 < samples; i += 2) {
             stereo[i] += left * m_buffer[i];
             stereo[i + 1] += right * m_buffer[i + 1];
@@ -72,6 +73,7 @@ public:
 
 private:
     AudioOutput& m_output;
+    const CardLine m_line;
     SDL_AudioStream* m_stream = nullptr;
     std::mutex m_mutex;
     std::vector<float> m_buffer; // audio thread only
@@ -93,10 +95,10 @@ AudioWaveOut::AudioWaveOut(MmSystem& system)
 
 AudioWaveOut::~AudioWaveOut() = default;
 
-MMRESULT AudioWaveOut::Open(HWAVEOUT handle, const PcmFormat& format)
+MMRESULT AudioWaveOut::Open(HWAVEOUT handle, const PcmFormat& format, CardLine line)
 {
     if (AudioOutput* output = m_system.Audio())
-        m_streams.emplace(handle, std::make_unique<WaveStream>(*output, format));
+        m_streams.emplace(handle, std::make_unique<WaveStream>(*output, format, line));
     return MMSYSERR_NOERROR;
 }
 

@@ -18,7 +18,7 @@ public:
     ~AudioWaveOut() override;
 
     const WAVEOUTCAPS& Caps() const override { return m_caps; }
-    MMRESULT Open(HWAVEOUT handle, const PcmFormat& format) override;
+    MMRESULT Open(HWAVEOUT handle, const PcmFormat& format, CardLine line) override;
     void Close(HWAVEOUT handle) override;
     void Play(HWAVEOUT handle, std::span<const uint8_t> bytes, uint64_t doneMs) override;
     void Reset(HWAVEOUT handle) override;

@@ -1,7 +1,8 @@
 #pragma once
 // What the sound card's mixer lines make of the desktop's output: gains the software synthesizer
-// and the wave output apply on top of their own device volumes, read by the audio thread; and the
-// ids its driver gives the wave output and the name it gives the first MIDI output.
+// and the wave output apply on top of their own device volumes, and the gain of the CD drive's audio
+// input, read by the audio thread; and the ids its driver gives the wave output and the name it
+// gives the first MIDI output.
 
 #include "platform/Types.h"
 
@@ -14,6 +15,11 @@ namespace platform::mm {
 void SetCardGain(float synthLeft, float synthRight, float waveLeft, float waveRight);
 [[nodiscard]] float CardSynthGain(bool right);
 [[nodiscard]] float CardWaveGain(bool right);
+
+// The card's input a wave stream is heard through: the wave output's, or the CD drive's audio.
+enum class CardLine { Wave, Cd };
+void SetCardCdGain(float left, float right);
+[[nodiscard]] float CardLineGain(CardLine line, bool right);
 
 // The manufacturer and product ids the card's driver gives the wave output; none: the device's own.
 void SetCardWaveIds(std::optional<std::pair<WORD, WORD>> ids);

@@ -97,8 +97,8 @@ MMRESULT WaveDevices::Caps(UINT deviceId, LPWAVEOUTCAPS caps, UINT size) const
     return CopyCaps(RecordBytes(record), caps, size);
 }
 
-MMRESULT WaveDevices::Open(
-    LPHWAVEOUT handle, UINT deviceId, const WAVEFORMAT* format, const ClientCallback& callback, DWORD flags)
+MMRESULT WaveDevices::Open(LPHWAVEOUT handle, UINT deviceId, const WAVEFORMAT* format, const ClientCallback& callback,
+    DWORD flags, CardLine line)
 {
     PcmFormat pcm;
     if (MMRESULT error = CheckOpen(deviceId, m_devices.size(), format, pcm))
@@ -110,10 +110,10 @@ MMRESULT WaveDevices::Open(
     *handle = HWAVEOUT();
     HWAVEOUT opened;
     if (MMRESULT error
-        = OpenWithNewHandle(opened, [&](HWAVEOUT h) { return m_devices[deviceId]->port->Open(h, pcm); }))
+        = OpenWithNewHandle(opened, [&](HWAVEOUT h) { return m_devices[deviceId]->port->Open(h, pcm, line); }))
         return error;
-    m_open.emplace(opened, OpenWave { deviceId, callback, pcm, 0, {}, GetCurrentTask() });
-    if (DWORD volume = 0; m_devices[deviceId]->volume.Get(&volume) == MMSYSERR_NOERROR)
+    m_open.emplace(opened, OpenWave { deviceId, line, callback, pcm, 0, {}, GetCurrentTask() });
+    if (DWORD volume = 0; line == CardLine::Wave && m_devices[deviceId]->volume.Get(&volume) == MMSYSERR_NOERROR)
         m_devices[deviceId]->port->SetVolume(opened, volume);
     *handle = opened;
     callback.Notify(opened.value, WOM_OPEN, 0, 0);
@@ -236,7 +236,7 @@ MMRESULT WaveDevices::SetVolume(UINT deviceId, DWORD volume)
     if (MMRESULT error = m_devices[deviceId]->volume.Set(volume, applied))
         return error;
     for (auto& [handle, open] : m_open)
-        if (open.deviceId == deviceId)
+        if (open.deviceId == deviceId && open.line == CardLine::Wave)
             m_devices[deviceId]->port->SetVolume(handle, applied);
     return MMSYSERR_NOERROR;
 }

@@ -30,8 +30,9 @@ public:
 
     [[nodiscard]] UINT Count() const { return static_cast<UINT>(m_devices.size()); }
     [[nodiscard]] MMRESULT Caps(UINT deviceId, LPWAVEOUTCAPS caps, UINT size) const;
-    [[nodiscard]] MMRESULT Open(
-        LPHWAVEOUT handle, UINT deviceId, const WAVEFORMAT* format, const ClientCallback& callback, DWORD flags);
+    // A stream on the card's CD input plays apart from the device's volume, as the drive's audio does.
+    [[nodiscard]] MMRESULT Open(LPHWAVEOUT handle, UINT deviceId, const WAVEFORMAT* format,
+        const ClientCallback& callback, DWORD flags, CardLine line = CardLine::Wave);
     [[nodiscard]] MMRESULT Close(HWAVEOUT handle);
     [[nodiscard]] MMRESULT Prepare(HWAVEOUT handle, LPWAVEHDR header, UINT size, bool prepare);
     [[nodiscard]] MMRESULT Write(HWAVEOUT handle, LPWAVEHDR header, UINT size);
@@ -57,6 +58,7 @@ private:
     };
     struct OpenWave {
         UINT deviceId;
+        CardLine line;
         ClientCallback callback;
         PcmFormat format;
         uint64_t playEndUs = 0; // when what is queued will have played, desktop clock

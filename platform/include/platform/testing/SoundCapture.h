@@ -57,6 +57,7 @@ struct WaveWrite {
     HWAVEOUT handle;
     size_t bytes = 0;
     uint64_t doneMs = 0; // when it will have finished playing
+    bool cdAudio = false; // the CD drive's audio, heard through the card's CD input
     bool operator==(const WaveWrite&) const = default;
 };
 

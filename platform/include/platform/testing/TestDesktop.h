@@ -73,6 +73,9 @@ public:
     void MouseButton(uint64_t atMs, UINT button, bool down, POINT screen);
     // A press of the left button in the middle of the window from now and its release 20 ms later.
     void ClickMiddleOf(HWND window);
+    // A press in the middle of the window 20 ms from now, a move by (dx, dy) in six steps and the
+    // release, 100 ms from now.
+    void DragMiddleOf(HWND window, int dx, int dy);
     // `typed`: the ANSI characters the display's text input reported for a press; none: the key's own.
     void Key(uint64_t atMs, UINT virtualKey, bool down, std::optional<std::string> typed = std::nullopt);
     // Answers for the next GetAsyncKeyState calls of the key, used before its live state.

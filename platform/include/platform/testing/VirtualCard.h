@@ -12,8 +12,8 @@
 //   awp.switch, aria.level.<line>, aria.input, aria.mute.<line>, aria.monitor.<line>,
 //   aria.value.<param>, rhsi.wodm, rhsi.widm, sfx.volume
 // A register named in `heard` scales what the desktop plays: its master, wave and synthesizer lines
-// multiply the wave output and the software synthesizer, its mute switch silences both. A heard
-// level nobody wrote plays at full, and reads back so.
+// multiply the wave output and the software synthesizer, its CD lines the simulated drive's audio,
+// its mute switch silences all. A heard level nobody wrote plays at full, and reads back so.
 
 #include "platform/Mixer.h"
 
@@ -29,8 +29,8 @@ namespace platform::card {
 // How an auxiliary device's driver reads the private messages: the same number means different
 // things in different dialects.
 enum class Dialect { None, ItemProtocol, BitPair1525, Aztech, Mwave45, Card33 };
-// A heard master, wave or synthesizer level scales that output; a heard mute switch silences all.
-enum class Heard { Master, Wave, Synth, Mute };
+// A heard master, wave, synthesizer or CD level scales that output; a heard mute switch silences all.
+enum class Heard { Master, Wave, Synth, Mute, Cd };
 
 struct AuxSpec {
     std::string name = "Aux";
@@ -131,8 +131,10 @@ void PresetCardRegister(std::string_view path, DWORD value);
 void ExternalCardChange(std::string_view path, DWORD value);
 // How many notices the installable driver sends for each change it is asked for.
 void SetDriverNoticesPerChange(int on, int off);
-// The gains the card applies now to the synthesizer and the wave output, left and right, 0 to 1.
+// The gains the card applies now to the synthesizer, the wave output and the CD drive's audio,
+// left and right, 0 to 1.
 [[nodiscard]] std::pair<float, float> CardSynthGain();
 [[nodiscard]] std::pair<float, float> CardWaveGain();
+[[nodiscard]] std::pair<float, float> CardCdGain();
 
 } // namespace platform::testing
