@@ -87,7 +87,7 @@ private:
     Script m_script;
     WaveClip m_clip;
     bool m_loaded = false;
-    bool m_clipIsTake = false;
+    bool m_clipIsTake = false; // the clip is the last take, not a file the master opened
     char m_path[kFonotekPathSize] = "";
     HWAVEOUT m_out;
     std::vector<WAVEHDR> m_headers;
