@@ -1,16 +1,23 @@
 // The wave engine program recording for a master of its own: takes from the scripted wave input
 // into temporary wave files, the input's calls in their order, pausing, the take's limit, and each
 // failure a test can script (no input, an input that will not open, a master that refuses, a
-// temporary folder that cannot be written, a full disk), none of which leaves a take half made.
+// temporary folder that cannot be written, a full disk), none of which leaves a take half made. A
+// take stays until its user, asked at its close, at the engine's end or at the session's end,
+// saves it under a name or drops it; then no temporary file is left.
 
+#include "EngineWindow.h"
 #include "RecordingTestSupport.h"
 #include "WaveFile.h"
 
 #include "protocol/SlaveProtocol.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/Windows.h"
+#include "platform/testing/FileDialogScript.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TestDesktop.h"
 
 #include <gmock/gmock.h>
@@ -18,10 +25,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 using namespace frontpanel::testing;
+using platform::testing::ChooseFile;
+using platform::testing::FileDialogScript;
+using platform::testing::QueueFileDialogScript;
 using platform::testing::WaveInCall;
 using ::testing::ElementsAre;
 
@@ -50,6 +61,9 @@ protected:
     }
     ~FonotekRecordTest() override
     {
+        platform::testing::ClearFileDialogScripts();
+        // A take left is dropped, so that the engine ends.
+        m_desktop.QueueMessageBoxAnswer(IDNO);
         if (IsWindow(m_slave))
             Command(RAK_QUIT);
         DestroyWindow(m_master);
@@ -283,12 +297,17 @@ TEST_F(FonotekRecordTest, NoTakeStartsOverPlayingAndNothingOpensOverATake)
     EXPECT_EQ(Count(RAKN_RECORDFILE), 1u);
 }
 
+constexpr const char* kNoInputBox = "Cannot record: there is no wave input device to record from.";
+constexpr const char* kBusyInputBox = "Cannot record: the wave input device cannot be opened.\n"
+                                      "Another program may be using it.";
+
 struct RefusedStart {
     const char* what;
     bool device;
     MMRESULT openError;
     LRESULT masterAnswer;
     std::vector<WaveInCall> calls;
+    std::vector<std::string> boxes; // why, when the engine says it
 };
 
 class FonotekRefusedRecordTest : public FonotekRecordTest, public ::testing::WithParamInterface<RefusedStart> { };
@@ -301,6 +320,11 @@ TEST_P(FonotekRefusedRecordTest, RecordAnswersStoppedAndLeavesNoInputOpen)
     m_recordAnswer = c.masterAnswer;
     StartEngine();
     EXPECT_EQ(Command(RAK_RECORD), RAKS_STOPPED) << c.what;
+    ASSERT_EQ(BoxTexts(m_desktop), c.boxes) << c.what;
+    if (!c.boxes.empty()) {
+        EXPECT_EQ(m_desktop.MessageBoxes()[0].owner, m_slave);
+        EXPECT_EQ(m_desktop.MessageBoxes()[0].style, UINT { MB_ICONEXCLAMATION | MB_OK });
+    }
     EXPECT_EQ(Command(RAK_GETSTATE), RAKS_STOPPED);
     EXPECT_EQ(Command(RAK_PLAY), RAKS_STOPPED) << "nothing to play, nothing to record";
     RunFor(500);
@@ -310,10 +334,10 @@ TEST_P(FonotekRefusedRecordTest, RecordAnswersStoppedAndLeavesNoInputOpen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FonotekRefusedRecordTest,
-    ::testing::Values(RefusedStart { "no input device", false, MMSYSERR_NOERROR, 1, {} },
-        RefusedStart { "the device will not open", true, MMSYSERR_ALLOCATED, 1, {} },
+    ::testing::Values(RefusedStart { "no input device", false, MMSYSERR_NOERROR, 1, {}, { kNoInputBox } },
+        RefusedStart { "the device will not open", true, MMSYSERR_ALLOCATED, 1, {}, { kBusyInputBox } },
         RefusedStart { "the master refuses", true, MMSYSERR_NOERROR, 2,
-            { WaveInCall::Open, WaveInCall::Reset, WaveInCall::Close } }));
+            { WaveInCall::Open, WaveInCall::Reset, WaveInCall::Close }, {} }));
 
 TEST_F(FonotekRecordTest, ATakeThatCannotBeWrittenToATemporaryFileStaysTheClipForSave)
 {
@@ -332,43 +356,173 @@ TEST_F(FonotekRecordTest, ATakeThatCannotBeWrittenToATemporaryFileStaysTheClipFo
     EXPECT_EQ(ReadDosFile("C:\\TAKE.WAV"), ExpectedTakeFile(half));
 }
 
-struct CloseCase {
+// The user's answer to the question about the take, and to the save dialog after Yes.
+struct Decision {
     const char* what;
-    const char* key;
-    const char* value;
-    LRESULT result; // 0: a pointer to the kept path
-    bool temporaryStays;
+    int answer;
+    FileDialogScript dialog;
+    bool diskFull; // the chosen file cannot be written
+    bool kept; // in C:\MYTAKE.WAV
+    bool refused; // the take stays undecided, in its temporary file
 };
 
-class FonotekCloseTakeTest : public FonotekRecordTest, public ::testing::WithParamInterface<CloseCase> { };
+void PrintTo(const Decision& d, std::ostream* out) { *out << d.what; }
 
-TEST_P(FonotekCloseTakeTest, ClosingATakeDropsOrKeepsItAsItsUserChose)
+const Decision kDecisions[] = {
+    { "dropped", IDNO, {}, false, false, false },
+    { "saved under a name", IDYES, { ChooseFile("C:\\MYTAKE.WAV") }, false, true, false },
+    { "the question cancelled", IDCANCEL, {}, false, false, true },
+    { "the save dialog cancelled", IDYES, { platform::testing::PressButton(IDCANCEL) }, false, false, true },
+    { "the disk is full", IDYES, { ChooseFile("C:\\MYTAKE.WAV") }, true, false, true },
+};
+
+class FonotekDecisionTest : public FonotekRecordTest, public ::testing::WithParamInterface<Decision> {
+protected:
+    static constexpr size_t kTakeMs = 400;
+
+    // The user will answer as the case says.
+    void Answer()
+    {
+        m_desktop.QueueMessageBoxAnswer(GetParam().answer);
+        if (!GetParam().dialog.empty())
+            QueueFileDialogScript(GetParam().dialog);
+        if (GetParam().diskFull)
+            m_full.emplace(0);
+    }
+    LPARAM Decide(uint8_t code)
+    {
+        Answer();
+        const LPARAM result = Command(code);
+        m_full.reset();
+        return result;
+    }
+    // The question came, with what followed it.
+    void ExpectAsked()
+    {
+        ASSERT_FALSE(m_desktop.MessageBoxes().empty());
+        const platform::testing::MessageBoxCall& question = m_desktop.MessageBoxes()[0];
+        EXPECT_EQ(question.caption, "Fonotek");
+        EXPECT_EQ(question.style, UINT { MB_ICONQUESTION | MB_YESNOCANCEL });
+        EXPECT_EQ(question.owner, m_slave);
+        std::vector<std::string> expected { kTakeQuestion };
+        if (GetParam().diskFull)
+            expected.emplace_back("Disk Error writing file C:\\MYTAKE.WAV.");
+        EXPECT_EQ(BoxTexts(m_desktop), expected) << GetParam().what;
+    }
+    void ExpectKeptFile(const std::vector<uint8_t>& samples)
+    {
+        const std::vector<uint8_t> kept(samples.begin(), samples.begin() + kTakeMs * kTakeBytesPerSecond / 1000);
+        EXPECT_EQ(ReadDosFile("C:\\MYTAKE.WAV"), GetParam().kept ? ExpectedTakeFile(kept) : std::vector<uint8_t> {})
+            << GetParam().what;
+    }
+
+    std::optional<platform::testing::FileSizeLimit> m_full;
+};
+
+TEST_P(FonotekDecisionTest, ClosingATakeAsksItsUserAndKeepsOrDropsItAsTheyChose)
 {
-    const CloseCase& c = GetParam();
-    if (c.key)
-        Script(c.key, c.value);
+    const Decision& d = GetParam();
     const std::vector<uint8_t> samples = ScriptedSamples(kTakeBytesPerSecond);
     Input(samples);
     StartEngine();
-    const std::string take = RecordFor(400);
+    const std::string take = RecordFor(kTakeMs);
     ASSERT_FALSE(take.empty());
-    const LPARAM result = Command(RAK_CLOSEFILE, take.c_str());
-    if (c.result) {
-        EXPECT_EQ(result, c.result) << c.what;
+    const LPARAM result = Decide(RAK_CLOSEFILE);
+    ExpectAsked();
+    if (d.kept) {
+        ASSERT_GT(static_cast<uint64_t>(result), 0x10000u) << d.what;
+        EXPECT_STREQ(reinterpret_cast<LPCSTR>(result), "C:\\MYTAKE.WAV");
+        ExpectKeptFile(samples);
     } else {
-        ASSERT_GT(static_cast<uint64_t>(result), 0x10000u) << c.what;
-        EXPECT_STREQ(reinterpret_cast<LPCSTR>(result), c.value);
-        const std::vector<uint8_t> kept(samples.begin(), samples.begin() + 4 * kTakeBytesPerSecond / 10);
-        EXPECT_EQ(ReadDosFile(c.value), ExpectedTakeFile(kept));
+        EXPECT_EQ(result, d.refused ? 2 : 1) << d.what;
     }
-    EXPECT_EQ(DosFileExists(take.c_str()), c.temporaryStays) << c.what;
+    EXPECT_EQ(DosFileExists(take.c_str()), d.refused) << d.what;
+    if (!d.refused)
+        return;
+    // Still there for the next close, which asks again.
+    m_desktop.QueueMessageBoxAnswer(IDNO);
+    EXPECT_EQ(Command(RAK_CLOSEFILE, take.c_str()), 1);
+    ASSERT_FALSE(BoxTexts(m_desktop).empty());
+    EXPECT_EQ(BoxTexts(m_desktop).back(), kTakeQuestion);
+    EXPECT_FALSE(DosFileExists(take.c_str()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, FonotekCloseTakeTest,
-    ::testing::Values(CloseCase { "dropped", nullptr, nullptr, 1, false },
-        CloseCase { "kept under a name", "SaveTakeAs", "C:\\MYTAKE.WAV", 0, false },
-        CloseCase { "the disk is full", "SaveTakeAs", "Z:\\DEV\\FULL", 2, true },
-        CloseCase { "the user cancels", "CancelClose", "1", 2, true }));
+// The front panel's unit closes the engine while it records, without closing a file first.
+TEST_P(FonotekDecisionTest, QuittingMidTakeStopsItAndAsksItsUser)
+{
+    const Decision& d = GetParam();
+    const std::vector<uint8_t> samples = ScriptedSamples(kTakeBytesPerSecond);
+    Input(samples);
+    StartEngine();
+    StartTake();
+    RunFor(kTakeMs);
+    const LPARAM result = Decide(RAK_QUIT);
+    ExpectAsked();
+    EXPECT_EQ(InputCalls().back(), WaveInCall::Close) << "the take was stopped";
+    ASSERT_FALSE(m_statuses.empty());
+    EXPECT_EQ(m_statuses.back().state, RAKS_STOPPED) << "the master sees the stop";
+    EXPECT_EQ(result, d.refused ? 0 : 1) << d.what;
+    m_desktop.RunUntilIdle();
+    ASSERT_EQ(IsWindow(m_slave) != FALSE, d.refused) << d.what;
+    ExpectKeptFile(samples);
+    if (d.refused) {
+        // Still there for the next quit, which asks again.
+        m_desktop.QueueMessageBoxAnswer(IDNO);
+        EXPECT_EQ(Command(RAK_QUIT), 1);
+        ASSERT_FALSE(BoxTexts(m_desktop).empty());
+        EXPECT_EQ(BoxTexts(m_desktop).back(), kTakeQuestion);
+    }
+    EXPECT_TRUE(TemporaryFiles(m_desktop).empty()) << d.what;
+}
+
+// The engine is asked with the other programs when the session ends.
+TEST_P(FonotekDecisionTest, TheSessionEndsOnlyOnceTheTakesUserDecidedAndLeavesNoTemporaryFile)
+{
+    const std::vector<uint8_t> samples = ScriptedSamples(kTakeBytesPerSecond);
+    Input(samples);
+    StartEngine();
+    ASSERT_FALSE(RecordFor(kTakeMs).empty());
+    m_desktop.CloseDisplay(m_desktop.ElapsedMs());
+    m_desktop.RunUntilIdle();
+    Answer();
+    const bool ended = m_desktop.ServeSessionEnd();
+    m_full.reset();
+    ExpectAsked();
+    EXPECT_EQ(ended, !GetParam().refused) << GetParam().what;
+    EXPECT_EQ(TemporaryFiles(m_desktop).size(), GetParam().refused ? 1u : 0u) << GetParam().what;
+    ExpectKeptFile(samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, FonotekDecisionTest, ::testing::ValuesIn(kDecisions));
+
+TEST_F(FonotekRecordTest, ATakeSavedFromTheEnginesWindowIsKeptThereAndNothingIsAskedAtItsClose)
+{
+    const std::vector<uint8_t> samples = ScriptedSamples(kTakeBytesPerSecond);
+    Input(samples);
+    StartEngine();
+    const std::string take = RecordFor(500);
+    EXPECT_EQ(Command(RAK_SHOW), 1);
+    ASSERT_TRUE(IsWindowVisible(m_slave));
+    char name[146] = "";
+    GetWindowText(GetDlgItem(m_slave, fonotek::IDC_FONOTEK_FILE), name, sizeof name);
+    EXPECT_STREQ(name, "(Untitled)");
+    HWND saveAs = GetDlgItem(m_slave, fonotek::IDC_FONOTEK_SAVEAS);
+    ASSERT_TRUE(IsWindowEnabled(saveAs));
+    QueueFileDialogScript({ ChooseFile("C:\\KEPT.WAV") });
+    m_desktop.ClickMiddleOf(saveAs);
+    m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 200);
+    GetWindowText(GetDlgItem(m_slave, fonotek::IDC_FONOTEK_FILE), name, sizeof name);
+    EXPECT_STREQ(name, "C:\\KEPT.WAV");
+    const std::vector<uint8_t> half(samples.begin(), samples.begin() + kTakeBytesPerSecond / 2);
+    EXPECT_EQ(ReadDosFile("C:\\KEPT.WAV"), ExpectedTakeFile(half));
+
+    const LPARAM result = Command(RAK_CLOSEFILE, take.c_str());
+    ASSERT_GT(static_cast<uint64_t>(result), 0x10000u);
+    EXPECT_STREQ(reinterpret_cast<LPCSTR>(result), "C:\\KEPT.WAV");
+    EXPECT_TRUE(m_desktop.MessageBoxes().empty()) << "nothing to ask";
+    EXPECT_FALSE(DosFileExists(take.c_str()));
+    EXPECT_EQ(Command(RAK_OPEN, "C:\\KEPT.WAV"), 1) << "the kept take is the file open";
+}
 
 TEST_F(FonotekRecordTest, ATakeStopsAtItsLimitAndTheMasterSeesTheStop)
 {
@@ -384,20 +538,6 @@ TEST_F(FonotekRecordTest, ATakeStopsAtItsLimitAndTheMasterSeesTheStop)
     ASSERT_EQ(m_recordFiles.size(), 1u);
     const std::vector<uint8_t> second(samples.begin(), samples.begin() + kTakeBytesPerSecond);
     EXPECT_EQ(ReadDosFile(m_recordFiles[0].c_str()), ExpectedTakeFile(second));
-}
-
-TEST_F(FonotekRecordTest, QuittingMidTakeKeepsWhatWasRecorded)
-{
-    Input(ScriptedSamples(kTakeBytesPerSecond));
-    StartEngine();
-    StartTake();
-    RunFor(300);
-    EXPECT_EQ(Command(RAK_QUIT), 1);
-    m_desktop.RunUntilIdle();
-    EXPECT_FALSE(IsWindow(m_slave));
-    ASSERT_EQ(m_recordFiles.size(), 1u);
-    EXPECT_TRUE(DosFileExists(m_recordFiles[0].c_str()));
-    EXPECT_EQ(InputCalls().back(), WaveInCall::Close);
 }
 
 TEST(FonotekWaveFileTest, FilesPast64KilobytesReadAndWriteWhole)

@@ -34,6 +34,14 @@ void HostTest::Close()
     RunUntil([this] { return !IsWindow(m_frame); });
 }
 
+void HostTest::ClickButton(int unit, int id)
+{
+    m_desktop.Advance(1000); // apart from the click before, not a double click
+    m_desktop.ClickMiddleOf(GetDlgItem(UnitPanel(unit), id));
+    m_desktop.Advance(50); // the button's release
+    m_desktop.RunUntilIdle();
+}
+
 HWND HostTest::UnitPanel(int number) const
 {
     RackUnit* unit = m_rig && m_rig->app ? m_rig->app->Unit(number) : nullptr;

@@ -29,6 +29,8 @@ protected:
     std::vector<int> OpenUnitsTopDown() const;
     void Command(UINT id);
     void PressButton(HWND panel, int id, WORD code);
+    // A click through the display on a button of the unit's panel, a second after anything before.
+    void ClickButton(int unit, int id);
     // Writes a wave file of `seconds` of a stereo tone to C:\ and answers its DOS path.
     std::string MakeWave(const std::string& name, double seconds, int amplitude = 20000);
     // Writes a MIDI file to C:\ of `bars` bars of 4/4 at 120 beats per minute, one quarter note

@@ -213,7 +213,6 @@ TEST_F(PlayerPanelTest, AnEngineProgramThatRefusesToQuitKeepsTheUnitOpen)
 TEST_F(PlayerPanelTest, ClosingWhileTheEnginesUserCancelsKeepingTheTakeKeepsTheUnitOpen)
 {
     Order("3,0,0,0");
-    WriteSetting("Script", "CancelClose", "1", "FONOTEK.INI");
     m_desktop.Sound().SetWaveInDevices({ ScriptedInput(ScriptedSamples(kTakeBytesPerSecond)) });
     ASSERT_TRUE(Start());
     HWND panel = UnitPanel(3);
@@ -224,6 +223,7 @@ TEST_F(PlayerPanelTest, ClosingWhileTheEnginesUserCancelsKeepingTheTakeKeepsTheU
     m_desktop.Advance(300);
     Command(902);
     ASSERT_STRNE(m_rig->wave->Engine().CurrentFileName(), "") << "the engine holds a take";
+    m_desktop.QueueMessageBoxAnswer(IDCANCEL);
     Command(907);
     EXPECT_EQ(UnitPanel(3), panel) << "the take's close was cancelled: the unit stays open";
     EXPECT_TRUE(IsWindow(m_rig->wave->Engine().SlaveWindow()));

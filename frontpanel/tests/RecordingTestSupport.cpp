@@ -93,4 +93,21 @@ bool DosFileExists(LPCSTR path)
     return host && std::filesystem::is_regular_file(*host, error);
 }
 
+std::vector<std::string> BoxTexts(const platform::testing::TestDesktop& desktop)
+{
+    std::vector<std::string> texts;
+    for (const auto& box : desktop.MessageBoxes())
+        texts.push_back(box.text);
+    return texts;
+}
+
+std::vector<std::string> TemporaryFiles(const platform::testing::TestDesktop& desktop)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(desktop.DriveC() / "TEMP", error))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
 } // namespace frontpanel::testing

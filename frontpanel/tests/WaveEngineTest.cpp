@@ -1,6 +1,6 @@
 // The front panel's wave player driving the Fonotek engine program: playing a list with the door
-// running and the meter lit, the reply mode an engine program asks for, an engine that cannot
-// start, and one that never answers.
+// running and the meter lit, a pause that goes on where it was, the reply mode an engine program
+// asks for, an engine that cannot start, and one that never answers.
 
 #include "HostFixture.h"
 
@@ -100,6 +100,35 @@ TEST_F(WaveEngineTest, AtTheEndOfAnItemTheListPlaysTheNext)
     ASSERT_TRUE(RunUntil([this] { return State() == RAKS_STOPPED; }));
     Close();
 }
+
+class WavePauseTest : public WaveEngineTest, public ::testing::WithParamInterface<int> { };
+
+// The button pressed after the pause (Pause again or Play) goes on from the paused position.
+TEST_P(WavePauseTest, APausedItemGoesOnWhereItWas)
+{
+    OnlyTheWaveUnit();
+    const std::string song = MakeWave("SONG.WAV", 6);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(UnitPanel(3));
+    m_desktop.Advance(2600); // the splash closes
+    AddItem(song);
+    ToFirst();
+    ClickButton(3, IDC_PLAY);
+    ASSERT_EQ(State(), RAKS_PLAYING);
+    m_desktop.Advance(1450); // 2.5 seconds played by the pause's release
+    ClickButton(3, IDC_PAUSE);
+    ASSERT_EQ(State(), RAKS_PAUSED);
+    EXPECT_EQ(m_rig->wave->Engine().ShowPosition(), 2);
+    ClickButton(3, GetParam());
+    ASSERT_TRUE(RunUntil([this] { return State() == RAKS_PLAYING; }));
+    m_desktop.Advance(1000);
+    EXPECT_EQ(m_rig->wave->Engine().ShowPosition(), 3) << "after the pause, a second more";
+    EXPECT_TRUE(RunUntil([this] { return State() == RAKS_STOPPED; }, 3000)) << "the rest of it, 2.5 seconds";
+    Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, WavePauseTest, ::testing::Values(IDC_PAUSE, IDC_PLAY),
+    [](const ::testing::TestParamInfo<int>& info) { return info.param == IDC_PAUSE ? "PauseAgain" : "Play"; });
 
 struct ScriptedMode {
     const char* reply;

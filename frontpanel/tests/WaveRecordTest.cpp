@@ -1,7 +1,8 @@
 // Recording through the front panel's wave player on virtual time: Record arms the wave engine, Play
 // records the scripted input, Stop leaves the take as a wave file on disk and as an untitled list
-// item that plays back through the wave output; an input that is missing or will not open, and an
-// engine ended mid-take, leave the panel stopped and usable.
+// item that plays back through the wave output; the take stays until its user saves it from the
+// engine's window or answers the question at the unit's or the rack's close; an input that is
+// missing or will not open, and an engine ended mid-take, leave the panel stopped and usable.
 
 #include "HostFixture.h"
 #include "RecordingTestSupport.h"
@@ -11,22 +12,45 @@
 #include "DoorAnimator.h"
 #include "PlayerPanel.h"
 
+#include "EngineWindow.h"
+
 #include "controls/Fadro.h"
 
 #include "platform/Display.h"
+#include "platform/Input.h"
+#include "platform/MessageBox.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
+#include "platform/testing/FileDialogScript.h"
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <numeric>
 
 using namespace frontpanel::testing;
+using platform::testing::ChooseFile;
+using platform::testing::FileDialogScript;
+using platform::testing::QueueFileDialogScript;
 
 namespace {
 
+// Each panel's Power button has the main panel's id.
+constexpr int kPower = IDC_MAIN_POWER;
+// Record, Play and Stop clicked one after the other record this long.
+constexpr uint64_t kClickedTakeMs = 1050;
+
+// The whole sample frames of the first `ms` of `samples`.
+std::vector<uint8_t> FirstMs(const std::vector<uint8_t>& samples, uint64_t ms)
+{
+    const size_t frames = ms * 22050 / 1000;
+    return { samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(frames * 4) };
+}
+
 class WaveRecordTest : public HostTest {
 protected:
+    ~WaveRecordTest() override { platform::testing::ClearFileDialogScripts(); }
+
     // Starts the front panel with only the wave unit below the main panel, its splash gone.
     HWND StartWithTheWaveUnit()
     {
@@ -81,14 +105,16 @@ TEST_F(WaveRecordTest, RecordsTwoSecondsIntoAWaveFileThatPlaysBack)
     ASSERT_TRUE(RunUntil([this] { return State() == RAKS_STOPPED; }));
     EXPECT_EQ(BytesPlayed(), twoSeconds.size()) << "the whole take went to the wave output";
 
-    // Nobody keeps the take: closing the unit drops its file.
+    // Its user drops the take when the unit closes.
+    m_desktop.QueueMessageBoxAnswer(IDNO);
     Close();
+    EXPECT_EQ(BoxTexts(m_desktop), std::vector<std::string> { kTakeQuestion });
     EXPECT_FALSE(DosFileExists(take.c_str()));
 }
 
 struct SecondTake {
     const char* what;
-    const char* saveTakeAs; // the first take's user keeps it there, or drops it
+    const char* keptAs; // the first take's user keeps it there, or drops it
     int itemsAfter;
 };
 
@@ -97,8 +123,6 @@ class WaveSecondTakeTest : public WaveRecordTest, public ::testing::WithParamInt
 TEST_P(WaveSecondTakeTest, ASecondTakeFirstClosesTheFirst)
 {
     const SecondTake& c = GetParam();
-    if (c.saveTakeAs)
-        WriteSetting("Script", "SaveTakeAs", c.saveTakeAs, "FONOTEK.INI");
     m_desktop.Sound().SetWaveInDevices({ ScriptedInput(ScriptedSamples(3 * kTakeBytesPerSecond)) });
     HWND panel = StartWithTheWaveUnit();
     ASSERT_TRUE(panel);
@@ -112,31 +136,128 @@ TEST_P(WaveSecondTakeTest, ASecondTakeFirstClosesTheFirst)
     const std::string first = m_rig->wave->Engine().CurrentFileName();
     ASSERT_EQ(m_rig->wave->List().Count(), 1);
 
+    m_desktop.QueueMessageBoxAnswer(c.keptAs ? IDYES : IDNO);
+    if (c.keptAs)
+        QueueFileDialogScript({ ChooseFile(c.keptAs) });
     PressButton(panel, IDC_RECORD, CN_RELEASED);
+    EXPECT_EQ(BoxTexts(m_desktop), std::vector<std::string> { kTakeQuestion }) << "the first take's user is asked";
     EXPECT_EQ(State(), RAKS_STANDBY) << c.what;
     EXPECT_FALSE(DosFileExists(first.c_str())) << "the temporary file goes either way";
     ASSERT_EQ(m_rig->wave->List().Count(), c.itemsAfter - 1);
-    if (c.saveTakeAs) {
+    if (c.keptAs) {
         char item[146] = "";
         m_rig->wave->List().GetItemText(0, item, sizeof item);
-        EXPECT_STREQ(item, c.saveTakeAs) << "the list names the kept take";
-        EXPECT_TRUE(DosFileExists(c.saveTakeAs));
+        EXPECT_STREQ(item, c.keptAs) << "the list names the kept take";
+        EXPECT_TRUE(DosFileExists(c.keptAs));
     }
     PressButton(panel, IDC_PLAY, CN_RELEASED);
     m_desktop.Advance(500);
     PressButton(panel, IDC_STOP, CN_RELEASED);
     EXPECT_EQ(m_rig->wave->List().Count(), c.itemsAfter);
     EXPECT_STRNE(m_rig->wave->Engine().CurrentFileName(), first.c_str());
+    m_desktop.QueueMessageBoxAnswer(IDNO);
     Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, WaveSecondTakeTest,
     ::testing::Values(SecondTake { "dropped", nullptr, 1 }, SecondTake { "kept", "C:\\FIRST.WAV", 2 }));
 
+// The rack is switched off with its Power button while the wave unit holds a take.
+struct RackOff {
+    const char* what;
+    bool recording; // the take is still being recorded
+    int answer;
+    FileDialogScript dialog;
+    bool closes;
+};
+
+void PrintTo(const RackOff& c, std::ostream* out) { *out << c.what; }
+
+class WaveRackOffTest : public WaveRecordTest, public ::testing::WithParamInterface<RackOff> { };
+
+TEST_P(WaveRackOffTest, TheTakesUserDecidesAndNoTemporaryFileIsLeft)
+{
+    const RackOff& c = GetParam();
+    const std::vector<uint8_t> samples = ScriptedSamples(3 * kTakeBytesPerSecond);
+    m_desktop.Sound().SetWaveInDevices({ ScriptedInput(samples) });
+    ASSERT_TRUE(StartWithTheWaveUnit());
+    ClickButton(3, IDC_RECORD);
+    ClickButton(3, IDC_PLAY);
+    ASSERT_EQ(State(), RAKS_RECORDING);
+    if (!c.recording)
+        ClickButton(3, IDC_STOP);
+    m_desktop.QueueMessageBoxAnswer(c.answer);
+    if (!c.dialog.empty())
+        QueueFileDialogScript(c.dialog);
+    ClickButton(0, kPower); // as long after the start of the take as Stop would be
+    RunUntil([this] { return !IsWindow(m_frame); }, 1000);
+    EXPECT_EQ(BoxTexts(m_desktop), std::vector<std::string> { kTakeQuestion }) << c.what;
+    ASSERT_EQ(IsWindow(m_frame) != FALSE, !c.closes) << c.what;
+    EXPECT_EQ(TemporaryFiles(m_desktop).size(), c.closes ? 0u : 1u) << c.what;
+    if (!c.dialog.empty()) {
+        EXPECT_EQ(ReadDosFile("C:\\TAKE.WAV"), ExpectedTakeFile(FirstMs(samples, kClickedTakeMs)));
+    }
+    if (c.closes)
+        return;
+    // Kept: the unit is stopped, with the take on its list, and the next Power asks again.
+    EXPECT_EQ(State(), RAKS_STOPPED);
+    EXPECT_EQ(m_rig->wave->List().Count(), 1);
+    m_desktop.QueueMessageBoxAnswer(IDNO);
+    ClickButton(0, kPower);
+    EXPECT_TRUE(RunUntil([this] { return !IsWindow(m_frame); }, 1000));
+    EXPECT_EQ(TemporaryFiles(m_desktop).size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, WaveRackOffTest,
+    ::testing::Values(RackOff { "a stopped take dropped", false, IDNO, {}, true },
+        RackOff { "a take being recorded dropped", true, IDNO, {}, true },
+        RackOff { "a take being recorded kept", true, IDYES, { ChooseFile("C:\\TAKE.WAV") }, true },
+        RackOff { "a stopped take kept", false, IDYES, { ChooseFile("C:\\TAKE.WAV") }, true },
+        RackOff { "a take being recorded, the question cancelled", true, IDCANCEL, {}, false }));
+
+// Edit shows the engine's window, which names the take and saves it under a name.
+TEST_F(WaveRecordTest, TheEnginesWindowSavesTheTakeAndTheUnitThenClosesWithoutAQuestion)
+{
+    const std::vector<uint8_t> samples = ScriptedSamples(3 * kTakeBytesPerSecond);
+    m_desktop.Sound().SetWaveInDevices({ ScriptedInput(samples) });
+    ASSERT_TRUE(StartWithTheWaveUnit());
+    ClickButton(3, IDC_RECORD);
+    ClickButton(3, IDC_PLAY);
+    ClickButton(3, IDC_STOP);
+    const std::string take = m_rig->wave->Engine().CurrentFileName();
+    ASSERT_TRUE(DosFileExists(take.c_str()));
+
+    ClickButton(3, IDC_EDIT);
+    HWND engine = m_rig->wave->Engine().SlaveWindow();
+    ASSERT_TRUE(IsWindowVisible(engine));
+    EXPECT_EQ(GetActiveWindow(), engine);
+    char name[146] = "";
+    GetWindowText(GetDlgItem(engine, fonotek::IDC_FONOTEK_FILE), name, sizeof name);
+    EXPECT_STREQ(name, "(Untitled)");
+    EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("brisanta-fonotek-take.png").c_str()));
+    QueueFileDialogScript({ platform::testing::SaveScreenshotStep(
+                                platform::testing::ScreenshotPath("brisanta-fonotek-saveas.png")),
+        ChooseFile("C:\\KEPT.WAV") });
+    m_desktop.ClickMiddleOf(GetDlgItem(engine, fonotek::IDC_FONOTEK_SAVEAS));
+    m_desktop.Advance(50);
+    m_desktop.RunUntilIdle();
+    GetWindowText(GetDlgItem(engine, fonotek::IDC_FONOTEK_FILE), name, sizeof name);
+    EXPECT_STREQ(name, "C:\\KEPT.WAV");
+    EXPECT_EQ(ReadDosFile("C:\\KEPT.WAV"), ExpectedTakeFile(FirstMs(samples, kClickedTakeMs)));
+
+    ClickButton(3, kPower);
+    EXPECT_FALSE(UnitPanel(3)) << "the unit closed";
+    EXPECT_TRUE(BoxTexts(m_desktop).empty()) << "the take was saved: nothing to ask";
+    EXPECT_FALSE(DosFileExists(take.c_str()));
+    EXPECT_EQ(TemporaryFiles(m_desktop).size(), 0u);
+    Close();
+}
+
 struct PanelFailure {
     const char* what;
     bool device;
     MMRESULT openError;
+    const char* box;
 };
 
 class WaveRecordFailureTest : public WaveRecordTest, public ::testing::WithParamInterface<PanelFailure> { };
@@ -148,7 +269,8 @@ TEST_P(WaveRecordFailureTest, RecordShowsTheStopAndThePanelGoesOn)
             { ScriptedInput(ScriptedSamples(kTakeBytesPerSecond), GetParam().openError) });
     HWND panel = StartWithTheWaveUnit();
     ASSERT_TRUE(panel);
-    PressButton(panel, IDC_RECORD, CN_RELEASED);
+    ClickButton(3, IDC_RECORD);
+    EXPECT_EQ(BoxTexts(m_desktop), std::vector<std::string> { GetParam().box }) << "the engine says why";
     EXPECT_EQ(State(), RAKS_STOPPED) << GetParam().what;
     EXPECT_EQ(m_rig->wave->TransportPart().BlinkTimer(), 0u);
     EXPECT_TRUE(IsWindowEnabled(m_frame));
@@ -162,8 +284,11 @@ TEST_P(WaveRecordFailureTest, RecordShowsTheStopAndThePanelGoesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, WaveRecordFailureTest,
-    ::testing::Values(PanelFailure { "no input device", false, MMSYSERR_NOERROR },
-        PanelFailure { "the input will not open", true, MMSYSERR_ALLOCATED }));
+    ::testing::Values(
+        PanelFailure { "no input device", false, MMSYSERR_NOERROR,
+            "Cannot record: there is no wave input device to record from." },
+        PanelFailure { "the input will not open", true, MMSYSERR_ALLOCATED,
+            "Cannot record: the wave input device cannot be opened.\nAnother program may be using it." }));
 
 TEST_F(WaveRecordTest, AnEngineEndedMidTakeLeavesTheStopAndTheNextRecordStartsANewOne)
 {
@@ -189,6 +314,7 @@ TEST_F(WaveRecordTest, AnEngineEndedMidTakeLeavesTheStopAndTheNextRecordStartsAN
     PressButton(panel, IDC_STOP, CN_RELEASED);
     EXPECT_EQ(State(), RAKS_STOPPED);
     EXPECT_EQ(m_rig->wave->List().Count(), 1);
+    m_desktop.QueueMessageBoxAnswer(IDNO);
     Close();
 }
 

@@ -1,12 +1,15 @@
 #include "Fonotek.h"
 
-#include "platform/Files.h"
+#include "EngineWindow.h"
+
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/Strings.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace fonotek {
 
@@ -18,15 +21,15 @@ namespace {
     constexpr LRESULT kClosed = 1;
     constexpr LRESULT kCancelled = 2;
     constexpr LRESULT kRecordAllowed = 1;
-    constexpr const char* kTempPrefix = "FON";
+    constexpr LRESULT kBusy = 1;
+    constexpr LRESULT kNotQuit = 0;
     // The output gets the clip in buffers of about a second.
     constexpr size_t kBufferSeconds = 1;
-
-    void DeleteFile(LPCSTR path)
-    {
-        OFSTRUCT info {};
-        OpenFile(path, &info, OF_DELETE);
-    }
+    constexpr const char* kUntitled = "(Untitled)";
+    constexpr const char* kNoFile = "(None)";
+    constexpr const char* kNoInput = "Cannot record: there is no wave input device to record from.";
+    constexpr const char* kInputBusy = "Cannot record: the wave input device cannot be opened.\n"
+                                       "Another program may be using it.";
 
     bool ScriptFlag(const char* key, bool byDefault)
     {
@@ -44,12 +47,8 @@ Script Script::Read()
     if (script.replyMode > RAKM_ASYNC2)
         script.replyMode = -1;
     script.quit = ScriptFlag("Quit", true);
-    script.cancelClose = ScriptFlag("CancelClose", false);
     script.open = ScriptFlag("Open", true);
     script.silent = ScriptFlag("Silent", false);
-    char saveAs[kFonotekPathSize] = "";
-    GetPrivateProfileString(kScriptSection, "SaveTakeAs", "", saveAs, sizeof saveAs, kScriptFile);
-    script.saveTakeAs = saveAs;
     script.takeSeconds = GetPrivateProfileInt(kScriptSection, "TakeSeconds", 0, kScriptFile);
     return script;
 }
@@ -70,6 +69,7 @@ Engine::~Engine()
 BOOL Engine::Attach(HWND window)
 {
     m_window = window;
+    ShowFile();
     return Notify(RAKN_HELLO, MAKELPARAM(window.value, 0)) != 0;
 }
 
@@ -202,6 +202,13 @@ void Engine::OnTimer()
 LRESULT Engine::OnMessage(HWND, UINT, WPARAM wParam, LPARAM lParam)
 {
     const uint8_t code = SlaveCode(wParam);
+    if (!IsWindowEnabled(m_window)) {
+        // A box or dialog of ours is up: nothing is done. Neither a quit nor a close may be reported
+        // as done, or the master forgets an engine that goes on running or a take not decided about.
+        if (code == RAK_QUIT)
+            return kNotQuit;
+        return code == RAK_CLOSEFILE ? kCancelled : kBusy;
+    }
     switch (code) {
     case RAK_FORWARD:
     case RAK_REWIND: {
@@ -244,12 +251,7 @@ LRESULT Engine::Deferred(uint8_t code, LPARAM lParam)
 {
     switch (code) {
     case RAK_QUIT:
-        if (!m_script.quit)
-            return 0;
-        // The take so far is kept where the master can find it.
-        if (Recording())
-            FinishTake();
-        return 1;
+        return Quit();
     case RAK_PLAY:
         return Play();
     case RAK_STOP:
@@ -267,15 +269,22 @@ LRESULT Engine::Deferred(uint8_t code, LPARAM lParam)
     case RAK_OPEN: {
         // Opening would put the take being recorded aside unsaved.
         const auto* path = reinterpret_cast<LPCSTR>(lParam);
+        if (Recording() || !m_script.open || !path)
+            return 0;
+        // The file open already is not read again: a paused clip goes on where it was.
+        if (m_loaded && std::strcmp(path, m_path) == 0)
+            return 1;
         WaveClip clip;
-        if (Recording() || !m_script.open || !path || !ReadWaveFile(path, clip))
+        if (!ReadWaveFile(path, clip))
             return 0;
         StopOutput();
         m_clip = std::move(clip);
         m_loaded = true;
+        m_clipIsTake = false;
         lstrcpyn(m_path, path, sizeof m_path);
         m_resumeAt = 0;
         m_state = RAKS_STOPPED;
+        ShowFile();
         return 1;
     }
     case RAK_SAVE: {
@@ -309,6 +318,10 @@ uint16_t Engine::Pause()
     case RAKS_STANDBY:
         StartRecording();
         break;
+    case RAKS_PAUSED:
+        // Pause again goes on, as Play does.
+        Play();
+        break;
     default:
         break;
     }
@@ -333,15 +346,21 @@ uint16_t Engine::Record()
     // A take never starts over a running transport.
     if (m_state == RAKS_PLAYING || m_state == RAKS_RECORDING)
         return m_state;
-    if (m_recorder.Open(m_window, TakeLimit()) != MMSYSERR_NOERROR)
+    if (const MMRESULT error = m_recorder.Open(m_window, TakeLimit())) {
+        MessageBox(m_window, error == MMSYSERR_NODRIVER ? kNoInput : kInputBusy, kFonotekCaption,
+            MB_ICONEXCLAMATION | MB_OK);
         return m_state;
-    if (Notify(RAKN_RECORDREQUEST, 0) != kRecordAllowed) {
+    }
+    // A take the master did not close is asked about before the next one starts.
+    if (Notify(RAKN_RECORDREQUEST, 0) != kRecordAllowed || !DecideTake()) {
         m_recorder.Close();
         return m_state;
     }
+    CloseTake();
     StopOutput();
     m_resumeAt = 0;
     m_state = RAKS_STANDBY;
+    ShowFile();
     return m_state;
 }
 
@@ -359,10 +378,16 @@ uint16_t Engine::StartRecording()
 void Engine::OnTakeData()
 {
     m_recorder.Collect();
-    if (Recording() && m_recorder.Full()) {
-        FinishTake();
-        SendStatus(RAKS_STOPPED, false);
-    }
+    if (m_recorder.Full())
+        StopTake();
+}
+
+void Engine::StopTake()
+{
+    if (!Recording())
+        return;
+    FinishTake();
+    SendStatus(RAKS_STOPPED, false);
 }
 
 void Engine::FinishTake()
@@ -371,55 +396,102 @@ void Engine::FinishTake()
     KillTimer(m_window, kStatusTimer);
     m_state = RAKS_STOPPED;
     WaveClip take = m_recorder.TakeAway();
-    if (take.data.empty())
-        return;
-    // An earlier take nobody closed stays in its file.
-    StopOutput();
-    m_take = std::move(take);
-    m_takePath[0] = '\0';
-    m_clip = m_take;
-    m_loaded = true;
-    m_path[0] = '\0';
-    m_resumeAt = 0;
-    char temp[kFonotekPathSize];
-    if (!GetTempFileName(0, kTempPrefix, 0, temp))
-        return;
-    if (!WriteWaveFile(temp, m_take)) {
-        // The take stays the clip, which RAK_SAVE can still write elsewhere.
-        DeleteFile(temp);
+    if (take.data.empty()) {
+        ShowFile();
         return;
     }
-    lstrcpyn(m_takePath, temp, sizeof m_takePath);
-    lstrcpyn(m_path, temp, sizeof m_path);
-    Notify(RAKN_RECORDFILE, reinterpret_cast<LPARAM>(m_takePath));
+    StopOutput();
+    m_clip = take;
+    m_clipIsTake = true;
+    m_loaded = true;
+    m_resumeAt = 0;
+    // Without a temporary file the take is still the clip, which Save As and RAK_SAVE can write.
+    LPCSTR file = m_take.Hold(std::move(take));
+    lstrcpyn(m_path, file, sizeof m_path);
+    ShowFile();
+    if (file[0])
+        Notify(RAKN_RECORDFILE, reinterpret_cast<LPARAM>(file));
+}
+
+LRESULT Engine::Quit()
+{
+    if (!m_script.quit)
+        return kNotQuit;
+    StopTake();
+    if (!DecideTake())
+        return kNotQuit;
+    CloseTake();
+    return 1;
 }
 
 LRESULT Engine::CloseFile()
 {
-    if (m_script.cancelClose)
+    StopTake();
+    if (!DecideTake())
         return kCancelled;
-    if (Recording())
-        FinishTake();
-    if (m_take.data.empty())
-        return kClosed;
-    if (m_script.saveTakeAs.empty()) {
-        ForgetTake();
-        return kClosed;
-    }
-    // A take that cannot be kept where asked is not dropped: the close is cancelled.
-    if (!WriteWaveFile(m_script.saveTakeAs.c_str(), m_take))
-        return kCancelled;
-    lstrcpyn(m_savedPath, m_script.saveTakeAs.c_str(), sizeof m_savedPath);
-    ForgetTake();
-    return reinterpret_cast<LRESULT>(m_savedPath);
+    // Decided about and still held: saved under a name.
+    const bool kept = m_take.Held();
+    if (kept)
+        lstrcpyn(m_keptPath, m_take.SavedPath(), sizeof m_keptPath);
+    CloseTake();
+    return kept ? reinterpret_cast<LRESULT>(m_keptPath) : kClosed;
 }
 
-void Engine::ForgetTake()
+bool Engine::DecideTake()
 {
-    if (m_takePath[0])
-        DeleteFile(m_takePath);
-    m_takePath[0] = '\0';
-    m_take = WaveClip {};
+    if (!m_take.Decide(m_window))
+        return false;
+    if (!m_take.Held())
+        CloseTake();
+    return true;
+}
+
+void Engine::CloseTake()
+{
+    if (m_clipIsTake) {
+        m_clipIsTake = false;
+        if (m_take.Held()) {
+            lstrcpyn(m_path, m_take.SavedPath(), sizeof m_path);
+        } else {
+            StopOutput();
+            m_clip = WaveClip {};
+            m_loaded = false;
+            m_path[0] = '\0';
+            m_resumeAt = 0;
+            m_state = RAKS_STOPPED;
+        }
+    }
+    m_take.Release();
+    ShowFile();
+}
+
+void Engine::SaveAs()
+{
+    if (m_clipIsTake && !Recording())
+        (void)m_take.SaveAs(m_window);
+    ShowFile();
+}
+
+BOOL Engine::QueryEndSession()
+{
+    StopTake();
+    return DecideTake();
+}
+
+void Engine::EndSession(bool ending)
+{
+    if (ending)
+        m_take.DeleteFile();
+}
+
+void Engine::ShowFile()
+{
+    LPCSTR name = m_loaded ? m_path : kNoFile;
+    if (Recording() || (m_clipIsTake && !m_take.SavedPath()[0]))
+        name = kUntitled;
+    else if (m_clipIsTake)
+        name = m_take.SavedPath();
+    ShowFileName(m_window, name, m_clipIsTake && !Recording());
 }
 
 } // namespace fonotek

@@ -1,17 +1,16 @@
 #pragma once
 // The wave editor's stand-in as the front panel drives it: a hidden program that speaks the slave
 // protocol as the wave engine, plays wave files through the wave output with their position and
-// levels, records takes from the wave input into temporary wave files, and fails where
-// FONOTEK.INI's [Script] section tells it to.
+// levels, records takes from the wave input and keeps each until its user decides about it, and
+// fails where FONOTEK.INI's [Script] section tells it to.
 
 #include "Recorder.h"
-#include "WaveFile.h"
+#include "Take.h"
 
 #include "protocol/SlaveProtocol.h"
 
 #include "platform/Messages.h"
 
-#include <string>
 #include <vector>
 
 namespace fonotek {
@@ -22,18 +21,14 @@ struct Script {
     bool ready = true; // "Ready": 0 never reports being ready
     int replyMode = -1; // "Reply": 0, 1 or 2 instead of what the command line asks
     bool quit = true; // "Quit": 0 refuses to quit
-    bool cancelClose = false; // "CancelClose": 1 cancels closing a file
     bool open = true; // "Open": 0 opens no file
     bool silent = false; // "Silent": 1 never completes a deferred command
-    // "SaveTakeAs": where closing a take keeps it, as its user would choose; empty drops it.
-    std::string saveTakeAs;
     UINT takeSeconds = 0; // "TakeSeconds": the longest take; 0 as long as a wave file may be
     static Script Read();
 };
 
 inline constexpr UINT kStatusMs = 50;
 inline constexpr DWORD kWindBytesSeconds = 5;
-inline constexpr size_t kFonotekPathSize = 146;
 
 class Engine {
 public:
@@ -45,6 +40,11 @@ public:
     void OnTimer();
     // A buffer came back from the wave input.
     void OnTakeData();
+    // The window's Save As: the take under a name its user chooses.
+    void SaveAs();
+    // The session may end once its user decided about the take; when it ends, no temporary file stays.
+    BOOL QueryEndSession();
+    void EndSession(bool ending);
 
     const Script& Scripted() const { return m_script; }
     HWND Master() const { return m_master; }
@@ -69,9 +69,16 @@ private:
     // Ends the recording; a take with anything in it becomes the clip and goes to a temporary
     // file, which the master is told of.
     void FinishTake();
+    // Ends a recording under way, and tells the master.
+    void StopTake();
+    LRESULT Quit();
     LRESULT CloseFile();
-    // Drops the take and its temporary file.
-    void ForgetTake();
+    // Asks about a take not decided about; false when its user cancelled. A dropped take is closed.
+    bool DecideTake();
+    // After the decision: a kept take stays the clip under its name, a dropped one is unloaded.
+    void CloseTake();
+    // The window names the file held.
+    void ShowFile();
 
     HWND m_window;
     HWND m_master;
@@ -80,6 +87,7 @@ private:
     Script m_script;
     WaveClip m_clip;
     bool m_loaded = false;
+    bool m_clipIsTake = false; // the clip is the last take, not a file the master opened
     char m_path[kFonotekPathSize] = "";
     HWAVEOUT m_out;
     std::vector<WAVEHDR> m_headers;
@@ -89,12 +97,9 @@ private:
     DWORD m_playStartMs = 0;
     SlaveStatus m_status;
     Recorder m_recorder;
-    // The last take until it is closed, and the temporary file that holds it ("" when none could
-    // be written).
-    WaveClip m_take;
-    char m_takePath[kFonotekPathSize] = "";
+    Take m_take;
     // Where a closed take was kept; the master reads it after the close.
-    char m_savedPath[kFonotekPathSize] = "";
+    char m_keptPath[kFonotekPathSize] = "";
 };
 
 } // namespace fonotek

@@ -1,8 +1,11 @@
 // Fonotek's program: a hidden main window that introduces itself to the master named on the
-// command line, reports ready and answers the slave protocol until it is told to quit.
+// command line, reports ready and answers the slave protocol until it is told to quit; shown, it
+// names the file it holds.
 
+#include "EngineWindow.h"
 #include "Fonotek.h"
 
+#include "platform/Gdi.h"
 #include "platform/Input.h"
 #include "platform/SystemMetrics.h"
 #include "platform/Tasks.h"
@@ -21,6 +24,15 @@ LRESULT FonotekWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (g_engine && msg == slaveMessage)
         return g_engine->OnMessage(hwnd, msg, wParam, lParam);
     switch (msg) {
+    case WM_CREATE:
+        fonotek::AddFileControls(hwnd);
+        return 0;
+    case WM_CTLCOLOR:
+        return fonotek::ControlBackground(HDC(wParam)).value;
+    case WM_COMMAND:
+        if (g_engine && LOWORD(wParam) == fonotek::IDC_FONOTEK_SAVEAS)
+            g_engine->SaveAs();
+        return 0;
     case WM_TIMER:
         if (g_engine)
             g_engine->OnTimer();
@@ -32,6 +44,12 @@ LRESULT FonotekWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         // The master decides when the engine ends; closing only hides it.
         ShowWindow(hwnd, SW_HIDE);
+        return 0;
+    case WM_QUERYENDSESSION:
+        return g_engine ? g_engine->QueryEndSession() : TRUE;
+    case WM_ENDSESSION:
+        if (g_engine)
+            g_engine->EndSession(wParam != 0);
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -56,10 +74,10 @@ QOR_PUBLIC int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int sho
     wc.lpfnWndProc = &FonotekWndProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-    wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
+    wc.hbrBackground = HBRUSH(GetStockObject(LTGRAY_BRUSH));
     wc.lpszClassName = kMainClass;
     RegisterClass(&wc);
-    HWND window = CreateWindow(kMainClass, "Fonotek", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 400, 200,
+    HWND window = CreateWindow(kMainClass, fonotek::kFonotekCaption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 420, 120,
         HWND(), HMENU(), instance, nullptr);
     if (!window)
         return 0;

@@ -299,10 +299,14 @@ void SlaveLink::SaveTake()
     if (GetTempFileName(0, "ksm", 0, name) == 0)
         return;
     SongDocument& document = *Objects().document;
+    const uint8_t format = document.format;
     document.format = 0;
     // A take that could not be written is not announced: the master would list a file without it.
-    if (document.SaveAs(name) != DOC_OK)
+    // The failed save puts the path back, and the format set before it goes back here.
+    if (document.SaveAs(name) != DOC_OK) {
+        document.format = format;
         return;
+    }
     lstrcpy(m_takePath, name);
     Notify(RAKN_RECORDFILE, reinterpret_cast<LPARAM>(m_takePath));
 }

@@ -9,10 +9,12 @@
 #include "sequencer/core/SongPosition.h"
 #include "sequencer/core/Track.h"
 #include "sequencer/core/TrackTable.h"
+#include "sequencer/songfile/SongFileCodes.h"
 #include "sequencer/transport/TransportStart.h"
 
 #include "platform/Files.h"
 #include "platform/Windows.h"
+#include "platform/testing/FileSizeLimit.h"
 
 #include <filesystem>
 #include <string>
@@ -333,6 +335,27 @@ TEST_F(SlaveLinkTest, RecordFromStopStandsByThenRecordsAndHandsOverTheTake)
     EXPECT_EQ(Done().back().lParam, 1);
     OFSTRUCT info;
     EXPECT_EQ(OpenFile(take.c_str(), &info, OF_EXIST), HFILE_ERROR);
+}
+
+TEST_F(SlaveLinkTest, ATakeThatCannotBeSavedLeavesTheDocumentsNameAndFormatAsTheyWere)
+{
+    const std::string path = WriteSongFile(m_desktop, "SONG.RMI", RiffOf(ThreeNoteSong()));
+    Attach(" /Async2");
+    Command(RAK_OPEN, reinterpret_cast<LPARAM>(path.c_str()));
+    ASSERT_EQ(m_document->format, kFormatRiff);
+    Command(RAK_RECORD);
+    Command(RAK_PLAY);
+    ASSERT_EQ(Done().back().lParam, RAKS_RECORDING);
+    m_desktop.Advance(500);
+    {
+        // The disk is full: the temporary file is made, but nothing goes into it.
+        const platform::testing::FileSizeLimit full(0);
+        ASSERT_TRUE(full.Set());
+        Command(RAK_STOP);
+    }
+    EXPECT_TRUE(m_master->recordFiles.empty()) << "no take was announced";
+    EXPECT_STREQ(m_document->Path(), "") << "untitled, as the recording began";
+    EXPECT_EQ(m_document->format, kFormatRiff) << "the format the next save offers";
 }
 
 TEST_F(SlaveLinkTest, ARefusedRecordRequestStaysStopped)
