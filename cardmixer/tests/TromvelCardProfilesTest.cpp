@@ -166,4 +166,36 @@ TEST_F(TromvelCardProfilesTest, EveryProfileIsFoundOrNamedByHandAndItsPanelIsHea
     }
 }
 
+// On the cards whose master scales their output lines, a mute clicked off brings every line back as
+// it was, also at levels between the steps of the panel's scale and with sides apart.
+TEST_F(TromvelCardProfilesTest, UnmuteBringsTheOutputLinesBackExactlyAsTheyWere)
+{
+    struct Case {
+        const char* profile;
+        std::vector<std::pair<const char*, DWORD>> lines;
+    };
+    const Case cases[] = {
+        { "AWAVE2",
+            { { "awp.line.0", MAKELONG(200, 180) }, { "awp.line.1", MAKELONG(90, 90) }, { "awp.line.2", MAKELONG(150, 121) },
+                { "awp.line.3", MAKELONG(0, 0) } } },
+        { "AWAVE16", { { "awp.line.1", MAKELONG(200, 180) }, { "awp.line.3", MAKELONG(150, 121) }, { "awp.line.4", MAKELONG(7, 0) } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        Pose(c.profile, "");
+        for (const auto& [path, value] : c.lines)
+            platform::testing::PresetCardRegister(path, value);
+        HWND frame = Start();
+        ASSERT_TRUE(frame);
+        HWND mute = GetDlgItem(PanelOf(frame), kMute);
+        ClickOn(mute);
+        EXPECT_EQ(Heard(Scales::Output), Sides(0.0f, 0.0f)) << "muted";
+        ClickOn(mute);
+        for (const auto& [path, value] : c.lines)
+            EXPECT_EQ(platform::testing::CardRegister(path), value) << path;
+        Close(frame);
+    }
+}
+
+
 } // namespace
