@@ -128,6 +128,19 @@ protected:
         EXPECT_NEAR(Heard(row.scales).first, middle.first, 0.02) << "unmuted";
     }
 
+    // What the next start of the desktop finds: fresh devices and the card read back from its file.
+    void NextRun()
+    {
+        m_desktop.Sound().SetWaveDevices({ platform::testing::SoundCapture::DefaultWaveOut() });
+        platform::testing::RestartCard();
+    }
+    // Starts the program on the row's card, named by hand where the guess cannot find it.
+    HWND StartOn(const ProfileRow& row)
+    {
+        Pose(row.profile, row.byHand ? row.byHand : "");
+        return Start();
+    }
+
     void ExpectStartAsTheReadmeSays(const ProfileRow& row)
     {
         Pose(row.profile, "");
@@ -163,6 +176,34 @@ TEST_F(TromvelCardProfilesTest, EveryProfileIsFoundOrNamedByHandAndItsPanelIsHea
     for (const ProfileRow& row : kRows) {
         SCOPED_TRACE(row.profile);
         ExpectStartAsTheReadmeSays(row);
+    }
+}
+
+// The level a person sets is what the card has on the next run, on every profile: the program
+// started then shows and plays what it showed and played when started again in the same run.
+TEST_F(TromvelCardProfilesTest, TheLevelSetIsKeptToTheNextRun)
+{
+    for (const ProfileRow& row : kRows) {
+        if (!row.slider)
+            continue;
+        SCOPED_TRACE(row.profile);
+        HWND frame = StartOn(row);
+        ASSERT_TRUE(frame);
+        DragTo(PanelOf(frame), row.slider, 0.3);
+        Close(frame);
+        frame = Start();
+        ASSERT_TRUE(frame);
+        const auto shown = Shown(PanelOf(frame), row.slider);
+        const Sides heard = Heard(row.scales);
+        EXPECT_LT(shown.first, 50);
+        Close(frame);
+
+        NextRun();
+        frame = Start();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(Shown(PanelOf(frame), row.slider), shown);
+        EXPECT_EQ(Heard(row.scales), heard);
+        Close(frame);
     }
 }
 

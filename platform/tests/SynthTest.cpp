@@ -4,6 +4,7 @@
 #include "platform/Multimedia.h"
 #include "platform/testing/OfflineSynth.h"
 #include "platform/testing/TestDesktop.h"
+#include "platform/testing/VirtualCard.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,37 @@ TEST(SynthTest, AResetEndsEveryNoteAndDropsWhatIsQueued)
     EXPECT_EQ(midiOutReset(out), MMSYSERR_NOERROR);
     std::vector<float> after = synth.Render(Frame(2000));
     EXPECT_LT(Peak(after, Frame(1500), Frame(2000)), kSilence);
+    EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
+}
+
+// The synthesizer's level kept by the card is heard from the start of the next run.
+TEST(SynthTest, TheKeptLevelIsHeardOnTheNextRun)
+{
+    TestDesktop desktop;
+    constexpr DWORD kQuarter = 0x40004000;
+    {
+        OfflineSynth synth(kRate);
+        ASSERT_TRUE(synth.Loaded()) << synth.Error();
+        EXPECT_EQ(midiOutSetVolume(0, kQuarter), MMSYSERR_NOERROR);
+    }
+    RestartCard();
+    OfflineSynth synth(kRate);
+    ASSERT_TRUE(synth.Loaded()) << synth.Error();
+    HMIDIOUT out;
+    ASSERT_EQ(midiOutOpen(&out, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    Dry(out);
+    auto play = [&] {
+        EXPECT_EQ(midiOutShortMsg(out, NoteOn(60)), MMSYSERR_NOERROR);
+        float peak = Peak(synth.Render(Frame(300)), 0, Frame(300));
+        EXPECT_EQ(midiOutShortMsg(out, NoteOff(60)), MMSYSERR_NOERROR);
+        (void)synth.Render(Frame(2000));
+        return peak;
+    };
+    const float kept = play();
+    EXPECT_EQ(midiOutSetVolume(0, 0xFFFFFFFF), MMSYSERR_NOERROR);
+    const float full = play();
+    ASSERT_GT(full, 0.02f);
+    EXPECT_NEAR(kept / full, 0x4000 / 65535.0, 0.01);
     EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
 }
 
