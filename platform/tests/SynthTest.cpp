@@ -3,6 +3,7 @@
 #include "kernel/Desktop.h"
 #include "platform/Multimedia.h"
 #include "platform/testing/OfflineSynth.h"
+#include "platform/testing/SynthLevels.h"
 #include "platform/testing/TestDesktop.h"
 #include "platform/testing/VirtualCard.h"
 
@@ -191,6 +192,23 @@ TEST(SynthTest, TheKeptLevelIsHeardOnTheNextRun)
     ASSERT_GT(full, 0.02f);
     EXPECT_NEAR(kept / full, 0x4000 / 65535.0, 0.01);
     EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
+}
+
+// At the mixer's Default, where the CD's tones play at RMS 0.13 and a half-scale wave at 0.23, a
+// typical song plays near them, and a dense one stays below full scale.
+TEST(SynthTest, AtTheMixersDefaultATypicalSongSitsNearTheOtherSourcesAndADenseOneDoesNotClip)
+{
+    TestDesktop desktop;
+    std::string error;
+    const auto typical = RenderedSongLevel(TypicalGmSong(), error);
+    if (!typical)
+        GTEST_SKIP() << error;
+    const auto dense = RenderedSongLevel(DenseGmSong(), error);
+    ASSERT_TRUE(dense) << error;
+    EXPECT_LT(dense->peak * kMixerDefaultScale, 1.0);
+    const double rms = typical->rms * kMixerDefaultScale;
+    EXPECT_GT(rms, 0.065) << "6 dB under the CD's tones";
+    EXPECT_LT(rms, 0.23) << "a half-scale wave";
 }
 
 } // namespace
