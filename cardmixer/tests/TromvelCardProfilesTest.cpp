@@ -217,9 +217,11 @@ TEST_F(TromvelCardProfilesTest, UnmuteBringsTheOutputLinesBackExactlyAsTheyWere)
     };
     const Case cases[] = {
         { "AWAVE2",
-            { { "awp.line.0", MAKELONG(200, 180) }, { "awp.line.1", MAKELONG(90, 90) }, { "awp.line.2", MAKELONG(150, 121) },
-                { "awp.line.3", MAKELONG(0, 0) } } },
-        { "AWAVE16", { { "awp.line.1", MAKELONG(200, 180) }, { "awp.line.3", MAKELONG(150, 121) }, { "awp.line.4", MAKELONG(7, 0) } } },
+            { { "awp.line.0", MAKELONG(200, 180) }, { "awp.line.1", MAKELONG(90, 90) },
+                { "awp.line.2", MAKELONG(150, 121) }, { "awp.line.3", MAKELONG(0, 0) } } },
+        { "AWAVE16",
+            { { "awp.line.1", MAKELONG(200, 180) }, { "awp.line.3", MAKELONG(150, 121) },
+                { "awp.line.4", MAKELONG(7, 0) } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.profile);

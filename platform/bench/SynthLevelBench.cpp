@@ -52,8 +52,9 @@ void Print(const char* what, SoundLevel level)
 
 int main(int argc, char** argv)
 {
-    const std::filesystem::path discs
-        = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::read_symlink("/proc/self/exe").parent_path() / "discs";
+    const std::filesystem::path discs = argc > 1
+        ? std::filesystem::path(argv[1])
+        : std::filesystem::read_symlink("/proc/self/exe").parent_path() / "discs";
     platform::testing::TestDesktop desktop;
     std::string error;
     const auto typical = platform::testing::RenderedSongLevel(platform::testing::TypicalGmSong(), error);

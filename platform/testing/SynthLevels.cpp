@@ -11,36 +11,39 @@ namespace platform::testing {
 
 namespace {
 
-constexpr uint32_t kBeatMs = 500; // 120 beats a minute
-constexpr uint32_t kBarMs = 4 * kBeatMs;
-constexpr uint8_t kDrums = 9;
-constexpr double kRate = 44100.0;
+    constexpr uint32_t kBeatMs = 500; // 120 beats a minute
+    constexpr uint32_t kBarMs = 4 * kBeatMs;
+    constexpr uint8_t kDrums = 9;
+    constexpr double kRate = 44100.0;
 
-DWORD Message(uint8_t status, uint8_t d1, uint8_t d2) { return status | (DWORD(d1) << 8) | (DWORD(d2) << 16); }
-
-class SongWriter {
-public:
-    void Program(uint8_t channel, uint8_t program) { Add(0, Message(0xC0 | channel, program, 0)); }
-    void Controller(uint8_t channel, uint8_t number, uint8_t value) { Add(0, Message(0xB0 | channel, number, value)); }
-    void Note(uint8_t channel, uint8_t key, uint8_t velocity, uint32_t startMs, uint32_t lengthMs)
+    DWORD Message(uint8_t status, uint8_t d1, uint8_t d2)
     {
-        Add(startMs, Message(0x90 | channel, key, velocity));
-        Add(startMs + lengthMs, Message(0x80 | channel, key, 0));
-    }
-    std::vector<TimedMessage> Take()
-    {
-        std::stable_sort(m_song.begin(), m_song.end(), [](const auto& a, const auto& b) { return a.ms < b.ms; });
-        return std::move(m_song);
+        return status | (DWORD(d1) << 8) | (DWORD(d2) << 16);
     }
 
-private:
-    void Add(uint32_t ms, DWORD message) { m_song.push_back({ ms, message }); }
-    std::vector<TimedMessage> m_song;
-};
+    class SongWriter {
+    public:
+        void Program(uint8_t channel, uint8_t program) { Add(0, Message(0xC0 | channel, program, 0)); }
+        void Note(uint8_t channel, uint8_t key, uint8_t velocity, uint32_t startMs, uint32_t lengthMs)
+        {
+            Add(startMs, Message(0x90 | channel, key, velocity));
+            Add(startMs + lengthMs, Message(0x80 | channel, key, 0));
+        }
+        std::vector<TimedMessage> Take()
+        {
+            std::stable_sort(m_song.begin(), m_song.end(), [](const auto& a, const auto& b) { return a.ms < b.ms; });
+            return std::move(m_song);
+        }
 
-// C, A minor, F and G, a bar each, as the three notes of each chord from middle C up.
-constexpr std::array<std::array<uint8_t, 3>, 4> kChords { { { 60, 64, 67 }, { 57, 60, 64 }, { 53, 57, 60 }, { 55, 59, 62 } } };
-constexpr std::array<uint8_t, 8> kTune { 72, 74, 76, 79, 76, 74, 72, 69 };
+    private:
+        void Add(uint32_t ms, DWORD message) { m_song.push_back({ ms, message }); }
+        std::vector<TimedMessage> m_song;
+    };
+
+    // C, A minor, F and G, a bar each, as three notes around middle C.
+    constexpr std::array<std::array<uint8_t, 3>, 4> kChords { { { 60, 64, 67 }, { 57, 60, 64 }, { 53, 57, 60 },
+        { 55, 59, 62 } } };
+    constexpr std::array<uint8_t, 8> kTune { 72, 74, 76, 79, 76, 74, 72, 69 };
 
 } // namespace
 
@@ -67,8 +70,8 @@ std::vector<TimedMessage> TypicalGmSong()
                 song.Note(kPiano, key, 75, at + half * 2 * kBeatMs, 2 * kBeatMs - 50);
         for (uint8_t key : chord)
             song.Note(kStrings, static_cast<uint8_t>(key - 12), 70, at, kBarMs);
-        for (size_t i = 0; i < kTune.size(); ++i)
-            song.Note(kLead, kTune[(i + bar) % kTune.size()], 95, at + static_cast<uint32_t>(i) * kBeatMs / 2, kBeatMs / 2 - 30);
+        for (uint32_t i = 0; i < kTune.size(); ++i)
+            song.Note(kLead, kTune[(i + bar) % kTune.size()], 95, at + i * kBeatMs / 2, kBeatMs / 2 - 30);
     }
     return song.Take();
 }
