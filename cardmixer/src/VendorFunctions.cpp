@@ -128,12 +128,21 @@ std::span<const WORD> CombinedLines()
     return CardType == 42 ? std::span<const WORD>(kCard42) : std::span<const WORD>(kCard21);
 }
 
+// The master the panel writes back for the level it reads from a line this loud. The panel's
+// scale is coarser than the card's, so this may lie a step below the line.
+BYTE MasterAsShown(BYTE loudest)
+{
+    return HighByte(VolumeFromLevel(LevelFromVolume(static_cast<WORD>(loudest << 8))));
+}
+
 } // namespace
 
 // The master is a scale of the lines, and the panel binds only the master: so that a move is heard,
 // the lines it is read from are scaled so the loudest reaches the new level and the others keep
 // their proportions. Silence keeps no proportions, so from silence the lines come back in those
-// they had when the master last found them sounding: a line that was off stays off.
+// they had when the master last found them sounding: a line that was off stays off. A master at
+// the level the panel shows for the loudest line (an unmute, a click that moves nothing) keeps the
+// lines exactly as they were.
 WORD AwpCombinedSet(WORD, DWORD value)
 {
     const std::array<BYTE, 2> master { HighByte(LOWORD(value)), HighByte(HIWORD(value)) };
@@ -157,10 +166,11 @@ WORD AwpCombinedSet(WORD, DWORD value)
             for (WORD line : CombinedLines())
                 State.sounded[line][side] = now[line][side];
         const BYTE loudest = loudestOf(State.sounded, side);
+        const BYTE target = loudest && master[side] == MasterAsShown(loudest) ? loudest : master[side];
         // Nothing ever sounded on this side: every line comes to the master's level.
         for (WORD line : CombinedLines())
             wanted[line][side] = loudest
-                ? static_cast<BYTE>(std::min<DWORD>(255, DWORD(State.sounded[line][side]) * master[side] / loudest))
+                ? static_cast<BYTE>(std::min<DWORD>(255, DWORD(State.sounded[line][side]) * target / loudest))
                 : master[side];
     }
     for (WORD line : CombinedLines())

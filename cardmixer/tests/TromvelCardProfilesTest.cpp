@@ -128,6 +128,19 @@ protected:
         EXPECT_NEAR(Heard(row.scales).first, middle.first, 0.02) << "unmuted";
     }
 
+    // What the next start of the desktop finds: fresh devices and the card read back from its file.
+    void NextRun()
+    {
+        m_desktop.Sound().SetWaveDevices({ platform::testing::SoundCapture::DefaultWaveOut() });
+        platform::testing::RestartCard();
+    }
+    // Starts the program on the row's card, named by hand where the guess cannot find it.
+    HWND StartOn(const ProfileRow& row)
+    {
+        Pose(row.profile, row.byHand ? row.byHand : "");
+        return Start();
+    }
+
     void ExpectStartAsTheReadmeSays(const ProfileRow& row)
     {
         Pose(row.profile, "");
@@ -165,5 +178,67 @@ TEST_F(TromvelCardProfilesTest, EveryProfileIsFoundOrNamedByHandAndItsPanelIsHea
         ExpectStartAsTheReadmeSays(row);
     }
 }
+
+// The level a person sets is what the card has on the next run, on every profile: the program
+// started then shows and plays what it showed and played when started again in the same run.
+TEST_F(TromvelCardProfilesTest, TheLevelSetIsKeptToTheNextRun)
+{
+    for (const ProfileRow& row : kRows) {
+        if (!row.slider)
+            continue;
+        SCOPED_TRACE(row.profile);
+        HWND frame = StartOn(row);
+        ASSERT_TRUE(frame);
+        DragTo(PanelOf(frame), row.slider, 0.3);
+        Close(frame);
+        frame = Start();
+        ASSERT_TRUE(frame);
+        const auto shown = Shown(PanelOf(frame), row.slider);
+        const Sides heard = Heard(row.scales);
+        EXPECT_LT(shown.first, 50);
+        Close(frame);
+
+        NextRun();
+        frame = Start();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(Shown(PanelOf(frame), row.slider), shown);
+        EXPECT_EQ(Heard(row.scales), heard);
+        Close(frame);
+    }
+}
+
+// On the cards whose master scales their output lines, a mute clicked off brings every line back as
+// it was, also at levels between the steps of the panel's scale and with sides apart.
+TEST_F(TromvelCardProfilesTest, UnmuteBringsTheOutputLinesBackExactlyAsTheyWere)
+{
+    struct Case {
+        const char* profile;
+        std::vector<std::pair<const char*, DWORD>> lines;
+    };
+    const Case cases[] = {
+        { "AWAVE2",
+            { { "awp.line.0", MAKELONG(200, 180) }, { "awp.line.1", MAKELONG(90, 90) },
+                { "awp.line.2", MAKELONG(150, 121) }, { "awp.line.3", MAKELONG(0, 0) } } },
+        { "AWAVE16",
+            { { "awp.line.1", MAKELONG(200, 180) }, { "awp.line.3", MAKELONG(150, 121) },
+                { "awp.line.4", MAKELONG(7, 0) } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        Pose(c.profile, "");
+        for (const auto& [path, value] : c.lines)
+            platform::testing::PresetCardRegister(path, value);
+        HWND frame = Start();
+        ASSERT_TRUE(frame);
+        HWND mute = GetDlgItem(PanelOf(frame), kMute);
+        ClickOn(mute);
+        EXPECT_EQ(Heard(Scales::Output), Sides(0.0f, 0.0f)) << "muted";
+        ClickOn(mute);
+        for (const auto& [path, value] : c.lines)
+            EXPECT_EQ(platform::testing::CardRegister(path), value) << path;
+        Close(frame);
+    }
+}
+
 
 } // namespace

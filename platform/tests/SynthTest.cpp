@@ -3,7 +3,9 @@
 #include "kernel/Desktop.h"
 #include "platform/Multimedia.h"
 #include "platform/testing/OfflineSynth.h"
+#include "platform/testing/SynthLevels.h"
 #include "platform/testing/TestDesktop.h"
+#include "platform/testing/VirtualCard.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,54 @@ TEST(SynthTest, AResetEndsEveryNoteAndDropsWhatIsQueued)
     std::vector<float> after = synth.Render(Frame(2000));
     EXPECT_LT(Peak(after, Frame(1500), Frame(2000)), kSilence);
     EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
+}
+
+// The synthesizer's level kept by the card is heard from the start of the next run.
+TEST(SynthTest, TheKeptLevelIsHeardOnTheNextRun)
+{
+    TestDesktop desktop;
+    constexpr DWORD kQuarter = 0x40004000;
+    {
+        OfflineSynth synth(kRate);
+        ASSERT_TRUE(synth.Loaded()) << synth.Error();
+        EXPECT_EQ(midiOutSetVolume(0, kQuarter), MMSYSERR_NOERROR);
+    }
+    RestartCard();
+    OfflineSynth synth(kRate);
+    ASSERT_TRUE(synth.Loaded()) << synth.Error();
+    HMIDIOUT out;
+    ASSERT_EQ(midiOutOpen(&out, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    Dry(out);
+    auto play = [&] {
+        EXPECT_EQ(midiOutShortMsg(out, NoteOn(60)), MMSYSERR_NOERROR);
+        float peak = Peak(synth.Render(Frame(300)), 0, Frame(300));
+        EXPECT_EQ(midiOutShortMsg(out, NoteOff(60)), MMSYSERR_NOERROR);
+        (void)synth.Render(Frame(2000));
+        return peak;
+    };
+    const float kept = play();
+    EXPECT_EQ(midiOutSetVolume(0, 0xFFFFFFFF), MMSYSERR_NOERROR);
+    const float full = play();
+    ASSERT_GT(full, 0.02f);
+    EXPECT_NEAR(kept / full, 0x4000 / 65535.0, 0.01);
+    EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
+}
+
+// At the mixer's Default, where the CD's tones play at RMS 0.13 and a half-scale wave at 0.23, a
+// typical song plays near them, and a dense one stays below full scale.
+TEST(SynthTest, AtTheMixersDefaultATypicalSongSitsNearTheOtherSourcesAndADenseOneDoesNotClip)
+{
+    TestDesktop desktop;
+    std::string error;
+    const auto typical = RenderedSongLevel(TypicalGmSong(), error);
+    if (!typical)
+        GTEST_SKIP() << error;
+    const auto dense = RenderedSongLevel(DenseGmSong(), error);
+    ASSERT_TRUE(dense) << error;
+    EXPECT_LT(dense->peak * kMixerDefaultScale, 1.0);
+    const double rms = typical->rms * kMixerDefaultScale;
+    EXPECT_GT(rms, 0.065) << "6 dB under the CD's tones";
+    EXPECT_LT(rms, 0.23) << "a half-scale wave";
 }
 
 } // namespace

@@ -245,6 +245,41 @@ TEST_F(VirtualCardTest, LevelsPersistAcrossRuns)
     EXPECT_EQ(CardCalls(), (std::vector<CardCall> { { "auxGetVolume", 0, 0, kPointerArg, 0 } }));
 }
 
+// The card keeps the levels its wave and MIDI outputs are given too: the next run's fresh devices
+// have them.
+TEST_F(VirtualCardTest, TheOutputDevicesLevelsAreKeptToTheNextRun)
+{
+    struct Case {
+        const char* name;
+        bool wave;
+        bool stereo;
+        DWORD kept;
+    };
+    const Case cases[] = { { "wave", true, true, 0x40008000 }, { "mono wave", true, false, 0x80008000 },
+        { "MIDI", false, true, 0x40008000 }, { "mono MIDI", false, false, 0x80008000 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseCardProfile(CardProfileNamed("ROCKWELL"));
+        auto install = [&] {
+            WaveOutDeviceSpec wave;
+            MidiOutDeviceSpec midi;
+            if (!c.stereo) {
+                wave.support = WAVECAPS_VOLUME;
+                midi.support = MIDICAPS_VOLUME;
+            }
+            m_desktop.Sound().SetWaveDevices({ wave });
+            m_desktop.Midi().SetDevices({ midi }, std::nullopt, {});
+        };
+        install();
+        EXPECT_EQ(c.wave ? waveOutSetVolume(0, 0x40008000) : midiOutSetVolume(0, 0x40008000), MMSYSERR_NOERROR);
+        install();
+        RestartCard();
+        DWORD volume = 0;
+        EXPECT_EQ(c.wave ? waveOutGetVolume(0, &volume) : midiOutGetVolume(0, &volume), MMSYSERR_NOERROR);
+        EXPECT_EQ(volume, c.kept);
+    }
+}
+
 TEST_F(VirtualCardTest, AFreshMachineHasTheMixerInterfaceCardWithItsLibraryOnDisk)
 {
     // Nothing asked the card anything yet: its software was put in place as the desktop started.

@@ -1,6 +1,14 @@
 #include "mm/DeviceVolume.h"
 
+#include "card/VirtualCard.h"
+
 namespace platform::mm {
+
+namespace {
+
+    constexpr DWORD kFull = 0xFFFFFFFF;
+
+} // namespace
 
 MMRESULT DeviceVolume::Get(LPDWORD volume) const
 {
@@ -8,7 +16,7 @@ MMRESULT DeviceVolume::Get(LPDWORD volume) const
         return MMSYSERR_NOTSUPPORTED;
     if (!volume)
         return MMSYSERR_INVALPARAM;
-    *volume = m_value;
+    *volume = card::VirtualCard::Get().Read(m_path, kFull);
     return MMSYSERR_NOERROR;
 }
 
@@ -16,8 +24,8 @@ MMRESULT DeviceVolume::Set(DWORD volume, DWORD& applied)
 {
     if (!m_supported)
         return MMSYSERR_NOTSUPPORTED;
-    m_value = m_stereo ? volume : MAKELONG(LOWORD(volume), LOWORD(volume));
-    applied = m_value;
+    applied = m_stereo ? volume : MAKELONG(LOWORD(volume), LOWORD(volume));
+    card::VirtualCard::Get().Write(m_path, applied);
     return MMSYSERR_NOERROR;
 }
 

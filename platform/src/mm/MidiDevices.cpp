@@ -16,9 +16,10 @@ uint64_t StampNowMs()
     return Desktop::Current()->Clock().NowMs();
 }
 
-MidiDevices::OutDevice::OutDevice(std::unique_ptr<MidiOutPort> p)
+MidiDevices::OutDevice::OutDevice(std::unique_ptr<MidiOutPort> p, std::string volumePath)
     : port(std::move(p))
-    , volume((port->Caps().dwSupport & MIDICAPS_VOLUME) != 0, (port->Caps().dwSupport & MIDICAPS_LRVOLUME) != 0)
+    , volume(std::move(volumePath), (port->Caps().dwSupport & MIDICAPS_VOLUME) != 0,
+          (port->Caps().dwSupport & MIDICAPS_LRVOLUME) != 0)
 {
 }
 
@@ -32,9 +33,14 @@ void MidiDevices::Install(std::vector<std::unique_ptr<MidiOutPort>> outs, std::u
 {
     Clear();
     for (auto& port : outs)
-        m_outs.push_back(std::make_unique<OutDevice>(std::move(port)));
+        m_outs.push_back(
+            std::make_unique<OutDevice>(std::move(port), "midiout" + std::to_string(m_outs.size()) + ".volume"));
     if (mapper)
-        m_mapper = std::make_unique<OutDevice>(std::move(mapper));
+        m_mapper = std::make_unique<OutDevice>(std::move(mapper), "midimapper.volume");
+    // A device plays at the level it was last given, in this run or an earlier one.
+    for (auto& device : m_outs)
+        if (DWORD volume = 0; device->volume.Get(&volume) == MMSYSERR_NOERROR)
+            device->port->SetVolume(volume);
     m_ins = std::move(ins);
     m_installed = true;
 }

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::mm {
@@ -53,7 +54,7 @@ public:
 
 private:
     struct OutDevice {
-        explicit OutDevice(std::unique_ptr<MidiOutPort> p);
+        OutDevice(std::unique_ptr<MidiOutPort> p, std::string volumePath);
         std::unique_ptr<MidiOutPort> port;
         DeviceVolume volume;
     };

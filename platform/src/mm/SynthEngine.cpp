@@ -14,7 +14,10 @@ namespace {
 
     // FluidSynth renders in blocks of this many frames and takes events between blocks only.
     constexpr size_t kBlockFrames = 64;
-    constexpr double kGain = 0.5;
+    // A typical arranged song then plays near a CD or a half-scale wave at the same mixer levels, and
+    // sixteen channels at full velocity stay below full scale at the mixer's Default.
+    // synth_level_bench measures both.
+    constexpr double kGain = 0.4;
     constexpr int kChannels = 16;
     constexpr int kSustainPedal = 64;
     constexpr size_t kQueueRoom = 4096;

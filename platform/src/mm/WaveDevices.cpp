@@ -17,9 +17,10 @@ namespace {
 
 } // namespace
 
-WaveDevices::Device::Device(std::unique_ptr<WaveOutPort> p)
+WaveDevices::Device::Device(std::unique_ptr<WaveOutPort> p, UINT number)
     : port(std::move(p))
-    , volume((port->Caps().dwSupport & WAVECAPS_VOLUME) != 0, (port->Caps().dwSupport & WAVECAPS_LRVOLUME) != 0)
+    , volume("waveout" + std::to_string(number) + ".volume", (port->Caps().dwSupport & WAVECAPS_VOLUME) != 0,
+          (port->Caps().dwSupport & WAVECAPS_LRVOLUME) != 0)
 {
 }
 
@@ -32,7 +33,7 @@ void WaveDevices::Install(std::vector<std::unique_ptr<WaveOutPort>> ports)
 {
     Clear();
     for (auto& port : ports)
-        m_devices.push_back(std::make_unique<Device>(std::move(port)));
+        m_devices.push_back(std::make_unique<Device>(std::move(port), static_cast<UINT>(m_devices.size())));
     m_installed = true;
 }
 

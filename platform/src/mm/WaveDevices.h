@@ -48,7 +48,7 @@ public:
 
 private:
     struct Device {
-        explicit Device(std::unique_ptr<WaveOutPort> p);
+        Device(std::unique_ptr<WaveOutPort> p, UINT number);
         std::unique_ptr<WaveOutPort> port;
         DeviceVolume volume;
     };

@@ -10,7 +10,8 @@
 //   driver.level.<line>, driver.switch.<line>, driver.select, driver.mode, mmmixer.<target>,
 //   mmmixer.tone, mmmixer.connections, awp.line.<n>, awp.mute.<line>, awp.mutemask, awp.source,
 //   awp.switch, aria.level.<line>, aria.input, aria.mute.<line>, aria.monitor.<line>,
-//   aria.value.<param>, rhsi.wodm, rhsi.widm, sfx.volume
+//   aria.value.<param>, rhsi.wodm, rhsi.widm, sfx.volume, and the volumes of the wave and MIDI
+//   outputs: waveout<d>.volume, midiout<d>.volume, midimapper.volume
 // A register named in `heard` scales what the desktop plays: its master, wave and synthesizer lines
 // multiply the wave output and the software synthesizer, its CD lines the simulated drive's audio,
 // its mute switch silences all. A heard level nobody wrote plays at full, and reads back so.
