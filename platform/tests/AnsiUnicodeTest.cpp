@@ -27,7 +27,10 @@ struct Utf8Case {
     const char* ansi;
 };
 
-void PrintTo(const Utf8Case& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const Utf8Case& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 class Utf8ToAnsiTest : public ::testing::TestWithParam<Utf8Case> { };
 
@@ -42,10 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, Utf8ToAnsiTest,
     ::testing::Values(Utf8Case { "a CJK letter", "a\xE6\x9B\xB2z", "a?z" },
         Utf8Case { "a letter beyond the first plane", "\xF0\x9F\x8E\xB5.mid", "?.mid" },
         Utf8Case { "a C1 control ANSI spends on the euro sign", "\xC2\x80", "?" },
-        Utf8Case { "a stray continuation byte", "a\x80z", "a?z" },
-        Utf8Case { "a Latin-1 byte", "Gr\xFCn", "Gr?n" },
-        Utf8Case { "a sequence cut short", "a\xC3", "a?" },
-        Utf8Case { "an overlong slash", "\xC0\xAF", "??" },
+        Utf8Case { "a stray continuation byte", "a\x80z", "a?z" }, Utf8Case { "a Latin-1 byte", "Gr\xFCn", "Gr?n" },
+        Utf8Case { "a sequence cut short", "a\xC3", "a?" }, Utf8Case { "an overlong slash", "\xC0\xAF", "??" },
         Utf8Case { "a surrogate", "\xED\xA0\x80", "???" }));
 
 } // namespace

@@ -29,12 +29,15 @@ namespace {
 
 struct NameCase {
     const char* what;
-    const char* host;  // the name on the disk, in UTF-8 but for the invalid case
+    const char* host; // the name on the disk, in UTF-8 but for the invalid case
     const char* shown; // how the programs list it, in ANSI
     const char* typed; // the name typed in another case, in ANSI; null when it cannot be opened by name
 };
 
-void PrintTo(const NameCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const NameCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 constexpr size_t kSpelledNames = 4; // the first ones, which the programs can spell
 const NameCase kNames[] = {
@@ -149,7 +152,8 @@ TEST(HostNames, ListingsShowEachNameInAnsi)
         std::ofstream(folder / c.host) << "x";
         shown.emplace_back(c.shown);
     }
-    HWND list = CreateWindow("LISTBOX", "", WS_POPUP | LBS_HASSTRINGS, 0, 0, 100, 100, HWND {}, HMENU {}, HINSTANCE(), nullptr);
+    HWND list = CreateWindow(
+        "LISTBOX", "", WS_POPUP | LBS_HASSTRINGS, 0, 0, 100, 100, HWND {}, HMENU {}, HINSTANCE(), nullptr);
     ASSERT_GE(SendMessage(list, LB_DIR, 0, reinterpret_cast<LPARAM>("C:\\NAMES\\*.MID")), 0);
     std::vector<std::string> listed;
     for (LRESULT i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
@@ -165,7 +169,8 @@ TEST(HostNames, ListingsShowEachNameInAnsi)
     find_t entry {};
     for (unsigned r = _dos_findfirst("C:\\NAMES\\*.mid", _A_NORMAL, &entry); r == 0; r = _dos_findnext(&entry))
         found.emplace_back(entry.name);
-    EXPECT_THAT(found, UnorderedElementsAreArray({ "SONG.MID", "\xDCN\xCF.MID", "CAF\xC9\xDF.MID", "\x8CUVRE\x80.MID" }));
+    EXPECT_THAT(
+        found, UnorderedElementsAreArray({ "SONG.MID", "\xDCN\xCF.MID", "CAF\xC9\xDF.MID", "\x8CUVRE\x80.MID" }));
 }
 
 TEST(HostNames, AnArgumentTypedInUtf8ReachesTheProgramInAnsi)
