@@ -71,6 +71,21 @@ TEST_F(DragDropTest, FileUnderDriveCArrivesAsItsCPath)
     DragFinish(m_drop);
 }
 
+// The host names the files in UTF-8; the program gets them in ANSI, '?' for what ANSI cannot spell.
+TEST_F(DragDropTest, NamesBeyondAsciiArriveAsTheProgramsSpellThem)
+{
+    DragAcceptFiles(m_child, TRUE);
+    ASSERT_TRUE(platform::DropHostFiles(POINT { 115, 115 }, { "/tmp/\xC3\x9Cn\xC3\xAF.mid", "/tmp/\xE6\x9B\xB2.mid" }));
+    WindowTestLog::Pump();
+    ASSERT_EQ(m_target, m_child);
+    char path[144];
+    DragQueryFile(m_drop, 0, path, sizeof path);
+    EXPECT_STREQ(path, "Z:\\tmp\\\xDCn\xEF.mid");
+    DragQueryFile(m_drop, 1, path, sizeof path);
+    EXPECT_STREQ(path, "Z:\\tmp\\?.mid");
+    DragFinish(m_drop);
+}
+
 TEST_F(DragDropTest, WindowThatStoppedAcceptingGetsNothing)
 {
     DragAcceptFiles(m_top, TRUE);

@@ -4,8 +4,10 @@
 //
 // Z: is the Linux root. C: is a per-user folder whose WINDOWS folder is the Windows directory
 // (with its SYSTEM folder) and whose TEMP folder holds temporary files; whichever of them is
-// missing is created whenever a path on C: is resolved. Every component of a DOS path is looked
-// up ignoring ASCII case against what exists on the host.
+// missing is created whenever a path on C: is resolved. DOS paths are in the ANSI set and host
+// names in UTF-8: every component of a DOS path is looked up ignoring the case of ANSI letters
+// against what exists on the host, and a host name shows each letter ANSI cannot spell as '?'
+// (such a name can be listed but not found again).
 
 #include "platform/Types.h"
 

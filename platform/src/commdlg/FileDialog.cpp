@@ -40,6 +40,15 @@ namespace {
         return RegisterWindowMessage("qor_FileDialogStep");
     }
 
+    // A script step that waits behind typed keys or clicks comes back on this timer: a posted step
+    // would be taken before them every time.
+    constexpr UINT kStepTimer = 0x5C17;
+
+    bool IsInput(UINT msg)
+    {
+        return (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) || (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST);
+    }
+
     bool HasWildcards(const std::string& text)
     {
         return text.find_first_of("*?") != std::string::npos;
@@ -201,7 +210,9 @@ BOOL FileDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_INITDIALOG)
         return OnInitDialog();
-    if (msg == StepMessage()) {
+    if (msg == StepMessage() || (msg == WM_TIMER && wParam == kStepTimer && m_script)) {
+        if (msg == WM_TIMER)
+            KillTimer(m_dialog, kStepTimer);
         OnScriptStep();
         return TRUE;
     }
@@ -263,7 +274,10 @@ void FileDialog::OnScriptStep()
     MSG waiting;
     if (PeekMessage(&waiting, HWND {}, 0, 0, PM_NOREMOVE) && waiting.message != WM_PAINT
         && waiting.message != WM_TIMER) {
-        PostMessage(m_dialog, StepMessage(), 0, 0);
+        if (IsInput(waiting.message))
+            SetTimer(m_dialog, kStepTimer, 0, nullptr);
+        else
+            PostMessage(m_dialog, StepMessage(), 0, 0);
         return;
     }
     if (m_nextStep >= m_script->size()) {

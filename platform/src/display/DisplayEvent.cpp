@@ -2,7 +2,7 @@
 
 #include "display/InputSink.h"
 #include "display/KeyMap.h"
-#include "gdi/Font.h"
+#include "kernel/strings/AnsiUnicode.h"
 #include "platform/Shell.h"
 #include "platform/Styles.h"
 
@@ -26,20 +26,15 @@ UINT ButtonKey(uint8_t button)
     }
 }
 
-// The ANSI characters of a UTF-8 string; others have no ANSI form and are dropped.
-std::string AnsiOf(const char* utf8)
+// The printable ANSI characters of a UTF-8 string; control characters and those without an ANSI
+// form are dropped.
+std::string AnsiOf(std::string_view utf8)
 {
     std::string ansi;
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-    while (*p) {
-        uint32_t code = *p;
-        int extra = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : code >= 0xC0 ? 1 : 0;
-        if (extra)
-            code &= 0x3Fu >> extra;
-        ++p;
-        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p)
-            code = (code << 6) | (*p & 0x3Fu);
-        if (auto c = gdi::PrintableAnsiOf(code))
+    while (!utf8.empty()) {
+        std::optional<uint32_t> code = TakeUtf8(utf8);
+        std::optional<uint8_t> c = code ? UnicodeToAnsi(*code) : std::nullopt;
+        if (c && *c >= ' ' && *code != 0x7F && (*code < 0x80 || *code >= 0xA0))
             ansi.push_back(static_cast<char>(*c));
     }
     return ansi;

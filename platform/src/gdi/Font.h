@@ -27,10 +27,4 @@ private:
     std::array<std::optional<GlyphMask>, 256> m_glyphs;
 };
 
-// The Unicode character of an ANSI code.
-[[nodiscard]] uint32_t AnsiToUnicode(unsigned char c);
-// The ANSI code of a printable Unicode character; none for control characters and those the ANSI set
-// lacks.
-[[nodiscard]] std::optional<unsigned char> PrintableAnsiOf(uint32_t unicode);
-
 } // namespace platform::gdi

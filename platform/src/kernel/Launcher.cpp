@@ -5,6 +5,7 @@
 #include "display/DisplaySession.h"
 #include "kernel/SessionClaim.h"
 #include "kernel/SessionSocket.h"
+#include "kernel/strings/AnsiUnicode.h"
 #include "platform/Drives.h"
 #include "user/SessionEnd.h"
 
@@ -15,25 +16,6 @@
 namespace platform {
 
 namespace {
-
-// Arguments naming files the user can see become their full DOS form, as the programs expect; a
-// name relative to the shell's directory too, since a desktop this line is handed to may have
-// started in another one.
-std::string CommandLine(const char* moduleName, int argc, char** argv)
-{
-    std::string line = moduleName;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::error_code ec;
-        if (!arg.empty() && std::filesystem::exists(arg, ec)) {
-            char dos[256];
-            if (HostPathToDos(std::filesystem::absolute(arg, ec), dos, sizeof dos))
-                arg = dos;
-        }
-        line += " " + arg;
-    }
-    return line;
-}
 
 // Starts the first program, lets later ones join over the session socket, and waits until every
 // program has ended, ending the session when the display's window closes or a signal asks. `accepting`
@@ -100,9 +82,27 @@ int JoinRefused(const SessionClaim& claim, const char* moduleName, size_t lineBy
 
 } // namespace
 
+// A name relative to the shell's directory is made full too, since a desktop this line is handed to
+// may have started in another one.
+std::string LaunchCommandLine(const char* moduleName, int argc, char** argv)
+{
+    std::string line = moduleName;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = Utf8ToAnsi(argv[i]).text;
+        std::error_code ec;
+        if (argv[i][0] != '\0' && std::filesystem::exists(argv[i], ec)) {
+            char dos[256];
+            if (HostPathToDos(std::filesystem::absolute(argv[i], ec), dos, sizeof dos))
+                arg = dos;
+        }
+        line += " " + arg;
+    }
+    return line;
+}
+
 int LaunchProgram(const char* moduleName, int argc, char** argv)
 {
-    std::string commandLine = CommandLine(moduleName, argc, argv);
+    std::string commandLine = LaunchCommandLine(moduleName, argc, argv);
     SessionClaim claim = ClaimSession(commandLine);
     if (claim.outcome != SessionClaim::Outcome::Lead)
         return JoinRefused(claim, moduleName, commandLine.size());

@@ -2,6 +2,8 @@
 
 #include "stdcontrols/ListItems.h"
 #include "kernel/files/AsciiCase.h"
+#include "kernel/strings/AnsiCharacters.h"
+#include "kernel/strings/AnsiUnicode.h"
 #include "platform/Controls.h"
 #include "platform/Drives.h"
 
@@ -25,7 +27,8 @@ bool MatchFrom(std::string_view pattern, std::string_view name)
     }
     if (name.empty())
         return false;
-    if (pattern.front() != '?' && LowerAscii(pattern.front()) != LowerAscii(name.front()))
+    if (pattern.front() != '?'
+        && AnsiToUpperChar(static_cast<uint8_t>(pattern.front())) != AnsiToUpperChar(static_cast<uint8_t>(name.front())))
         return false;
     return MatchFrom(pattern.substr(1), name.substr(1));
 }
@@ -62,7 +65,8 @@ std::optional<std::vector<std::string>> DirectoryListing::List(LPCSTR spec, UINT
     if (directories && dosDirectory->size() > 3)
         entries.push_back("[..]");
     for (const auto& entry : std::filesystem::directory_iterator(*host, error)) {
-        std::string name = entry.path().filename().string();
+        // A letter ANSI cannot spell shows as '?'.
+        std::string name = Utf8ToAnsi(entry.path().filename().string()).text;
         if (name.find('\\') != std::string::npos || (Hidden(name) && !hidden))
             continue;
         std::error_code kindError;

@@ -14,6 +14,7 @@
 #include "platform/Display.h"
 #include "platform/SystemMetrics.h"
 #include "platform/Input.h"
+#include "platform/Launcher.h"
 #include "platform/Menus.h"
 #include "platform/Painting.h"
 #include "platform/Rects.h"
@@ -33,9 +34,10 @@ namespace {
 
 class KesmoProgramTest : public ::testing::Test {
 protected:
-    void Start(const std::string& commandLine)
+    void Start(const std::string& arguments) { StartLine("KESMO " + arguments); }
+    void StartLine(const std::string& commandLine)
     {
-        ASSERT_GE(WinExec(("KESMO " + commandLine).c_str(), SW_SHOWNORMAL), 32u);
+        ASSERT_GE(WinExec(commandLine.c_str(), SW_SHOWNORMAL), 32u);
         m_main = FindWindow("MIDI Kesmotron", nullptr);
         ASSERT_TRUE(IsWindow(m_main));
         // The start-up splash ends by itself after 2.5 seconds.
@@ -93,6 +95,19 @@ TEST_F(KesmoProgramTest, OpensTheSongOnItsCommandLine)
     EXPECT_EQ(Caption(), "MIDI Kesmotron - SONG.MID");
     EXPECT_TRUE(IsWindowVisible(m_main));
     EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("kesmo-frame.png").c_str()));
+}
+
+// The shell gives the song's host name in UTF-8; the caption names it as the ANSI set spells it.
+TEST_F(KesmoProgramTest, ASongNamedBeyondAsciiOnTheShellsCommandLineIsNamedInTheCaption)
+{
+    const std::string hostName = "\xC3\x9Cn\xC3\xAF.mid";
+    WriteSongFile(m_desktop, hostName, ThreeNoteSong());
+    std::string hostPath = (m_desktop.DriveC() / hostName).string();
+    char program[] = "kesmo";
+    char* argv[] = { program, hostPath.data() };
+    StartLine(platform::LaunchCommandLine("KESMO", 2, argv));
+    EXPECT_EQ(Caption(), "MIDI Kesmotron - \xDCn\xEF.mid");
+    EXPECT_TRUE(m_desktop.MessageBoxes().empty());
 }
 
 TEST_F(KesmoProgramTest, AStoredPlaceOffTheScreenIsBroughtBackOnIt)

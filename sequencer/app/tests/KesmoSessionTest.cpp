@@ -187,6 +187,27 @@ TEST_F(KesmoSessionTest, ASaveAsThatWritesNothingKeepsTheSongsName)
     EXPECT_TRUE(std::filesystem::is_regular_file(song));
 }
 
+// A song whose name on the disk is in UTF-8, typed on the keyboard in the Open dialog in another case.
+TEST_F(KesmoSessionTest, ANameBeyondAsciiTypedInTheOpenDialogOpensTheSong)
+{
+    WriteSongFile(m_desktop, "\xC3\x9Cn\xC3\xAF.mid", ThreeNoteSong());
+    // The keys go in at once, so the dialog has them before its script moves on.
+    QueueFileDialogScript({ [this](HWND) {
+        const uint64_t now = m_desktop.ElapsedMs();
+        for (char c : std::string("\xFCn\xEF.mid")) {
+            const UINT key = c == '.' ? VK_OEM_PERIOD : (c >= 'a' && c <= 'z') ? UINT(c - 'a' + 'A') : VK_PACKET;
+            m_desktop.Key(now, key, true, std::string(1, c));
+            m_desktop.Key(now, key, false);
+        }
+        m_desktop.Key(now, VK_RETURN, true);
+        m_desktop.Key(now, VK_RETURN, false);
+    } });
+    Keys({ VK_CONTROL, 'O' });
+    EXPECT_TRUE(m_desktop.MessageBoxes().empty()) << m_desktop.MessageBoxes().front().text;
+    EXPECT_EQ(Caption(), "MIDI Kesmotron - \xFCn\xEF.mid");
+    EXPECT_EQ(Text(m_status, 743), "00:02") << "the song's length";
+}
+
 TEST_F(KesmoSessionTest, TheAboutBoxRunsModallyUntilOk)
 {
     PostMessage(m_main, WM_COMMAND, 13502, 0);

@@ -1,6 +1,7 @@
 #pragma once
-// Case folding of the ASCII letters only, as DOS names and profile keys are compared here; other
-// bytes must match exactly.
+// Case folding of the ASCII letters only, as profile keys, class names and drive letters are
+// compared here; other bytes must match exactly. DOS file names fold ANSI letters too
+// (EqualIgnoringAnsiCase).
 
 #include <string_view>
 

@@ -1,6 +1,7 @@
 #include "kernel/files/DriveMap.h"
 
-#include "kernel/files/AsciiCase.h"
+#include "kernel/strings/AnsiCharacters.h"
+#include "kernel/strings/AnsiUnicode.h"
 #include "platform/Drives.h"
 
 #include <string>
@@ -22,18 +23,22 @@ namespace {
         return std::nullopt;
     }
 
-    // The entry of dir spelled like name ignoring case: an exact match wins, otherwise the first match
-    // in byte order, so the answer does not depend on the order the directory lists its entries.
-    std::optional<std::string> FindIgnoringCase(const fs::path& dir, const std::string& name)
+    // The entry of dir that shows as dosName ignoring case: the name's own host spelling wins,
+    // otherwise the first match in byte order, so the answer does not depend on the order the
+    // directory lists its entries. An entry shown with a '?' for what ANSI cannot spell matches
+    // nothing.
+    std::optional<std::string> FindIgnoringCase(const fs::path& dir, std::string_view dosName)
     {
+        std::string own = AnsiToUtf8(dosName);
         std::error_code error;
-        if (fs::exists(fs::symlink_status(dir / name, error)))
-            return name;
+        if (fs::exists(fs::symlink_status(dir / own, error)))
+            return own;
         std::optional<std::string> best;
         fs::directory_iterator it(dir, error);
         for (; !error && it != fs::directory_iterator(); it.increment(error)) {
             std::string candidate = it->path().filename().string();
-            if (EqualIgnoringAsciiCase(candidate, name) && (!best || candidate < *best))
+            AnsiText shown = Utf8ToAnsi(candidate);
+            if (shown.exact && EqualIgnoringAnsiCase(shown.text, dosName) && (!best || candidate < *best))
                 best = std::move(candidate);
         }
         return best;
@@ -159,7 +164,7 @@ std::optional<fs::path> DriveMap::ToHost(const DosPath& path)
     for (const std::string& component : path.Components()) {
         std::optional<std::string> found = existing ? FindIgnoringCase(host, component) : std::nullopt;
         existing = found.has_value();
-        host /= found.value_or(component);
+        host /= found ? *found : AnsiToUtf8(component);
     }
     return host;
 }
@@ -181,9 +186,10 @@ std::optional<DosPath> DriveMap::ToDos(const fs::path& hostPath) const
             continue;
         std::string text { static_cast<char>('A' + index), ':', '\\' };
         for (const std::string& element : *elements) {
-            if (element.find('\\') != std::string::npos)
+            std::string shown = Utf8ToAnsi(element).text;
+            if (shown.find('\\') != std::string::npos)
                 return std::nullopt;
-            text += element;
+            text += shown;
             text += '\\';
         }
         best = DosPath::Parse(text, m_current);

@@ -29,7 +29,8 @@ public:
     // kMaxDosPath.
     [[nodiscard]] std::optional<DosPath> FullPath(std::string_view dosPath) const;
 
-    // Looks each component up ignoring case. Creates C:'s Windows, system and temporary folders
+    // Looks each component up ignoring case; one that does not exist takes the UTF-8 form of its
+    // ANSI name. Creates C:'s Windows, system and temporary folders
     // when they are missing, so C: is ready on first use.
     [[nodiscard]] std::optional<std::filesystem::path> ToHost(const DosPath& path);
 

@@ -2,7 +2,8 @@
 
 #include "platform/FindFiles.h"
 
-#include "kernel/files/AsciiCase.h"
+#include "kernel/strings/AnsiCharacters.h"
+#include "kernel/strings/AnsiUnicode.h"
 #include "platform/Drives.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ bool FitsEightThree(const std::string& name)
     std::string base = name.substr(0, dot);
     std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
     auto plain = [](const std::string& s) {
-        return std::all_of(s.begin(), s.end(), [](char c) { return c > ' ' && c != '.' && c != '\\' && c != '*' && c != '?'; });
+        return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<uint8_t>(c) > ' ' && c != '.' && c != '\\' && c != '*' && c != '?'; });
     };
     return !base.empty() && base.size() <= 8 && ext.size() <= 3 && plain(base) && plain(ext);
 }
@@ -58,7 +59,7 @@ bool Matches(const char* pattern, const char* name)
         return Matches(pattern + 1, name) || (*name && Matches(pattern, name + 1));
     if (!*name)
         return false;
-    if (*pattern != '?' && UpperAscii(*pattern) != UpperAscii(*name))
+    if (*pattern != '?' && AnsiToUpperChar(static_cast<uint8_t>(*pattern)) != AnsiToUpperChar(static_cast<uint8_t>(*name)))
         return false;
     return Matches(pattern + 1, name + 1);
 }
@@ -92,12 +93,14 @@ unsigned _dos_findfirst(const char* pattern, unsigned attributes, find_t* found)
         bool isFolder = entry.is_directory(ec);
         if ((isFolder && !(attributes & _A_SUBDIR)) || (!isFolder && !entry.is_regular_file(ec)))
             continue;
-        std::string name = entry.path().filename().string();
+        // A name ANSI cannot spell shows a '?', which no DOS name holds, so it is not found.
+        std::string name = Utf8ToAnsi(entry.path().filename().string()).text;
         // A name without an extension is matched as "NAME.", so "*.*" finds it, as DOS does.
         std::string matched = name.find('.') == std::string::npos ? name + "." : name;
         if (!FitsEightThree(name) || !Matches(wanted.c_str(), matched.c_str()))
             continue;
-        std::transform(name.begin(), name.end(), name.begin(), [](char c) { return UpperAscii(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+            [](char c) { return static_cast<char>(AnsiToUpperChar(static_cast<uint8_t>(c))); });
         long size = isFolder ? 0 : static_cast<long>(entry.file_size(ec));
         matches.push_back({ name, isFolder, size });
     }

@@ -81,4 +81,15 @@ bool IsAnsiLower(uint8_t character)
     return kAnsi.classes[character] == kLower;
 }
 
+bool EqualIgnoringAnsiCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (kAnsi.upper[static_cast<uint8_t>(a[i])] != kAnsi.upper[static_cast<uint8_t>(b[i])])
+            return false;
+    }
+    return true;
+}
+
 } // namespace platform

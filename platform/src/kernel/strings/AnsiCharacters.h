@@ -2,6 +2,7 @@
 // Case and character classes of the ANSI set (Windows-1252), one byte per character.
 
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
@@ -10,5 +11,8 @@ namespace platform {
 [[nodiscard]] bool IsAnsiAlpha(uint8_t character);
 [[nodiscard]] bool IsAnsiUpper(uint8_t character);
 [[nodiscard]] bool IsAnsiLower(uint8_t character);
+
+// Equal but for the case of letters, accented ones included (as DOS names are matched here).
+[[nodiscard]] bool EqualIgnoringAnsiCase(std::string_view a, std::string_view b);
 
 } // namespace platform
