@@ -381,7 +381,8 @@ BOOL FilePlayList::FileDialogHook(HWND dialog, UINT msg, WPARAM wParam, LPARAM l
     case WM_INITDIALOG:
         RelayoutDialog(dialog, reinterpret_cast<const OPENFILENAME*>(lParam));
         CentreDialogOnScreen(dialog);
-        for (int id = stc1; id <= stc4; ++id)
+        // The embossed labels stand for the system dialog's own; its line of the current folder stays.
+        for (int id = stc2; id <= stc4; ++id)
             ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
         SetFont(dialog, { IDOK, IDCANCEL, kFirstFileLabel, kFirstFileLabel + 1, kFirstFileLabel + 2, kLastFileLabel },
             HFONT(GetStockObject(SYSTEM_FONT)));

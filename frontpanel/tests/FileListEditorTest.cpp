@@ -331,6 +331,25 @@ TEST_F(FileListEditorTest, FileDialogHookSwallowsOnlyOtherCodesOfOkAndCancel)
     DestroyWindow(dialog);
 }
 
+// The load and save dialogs show the folder they are in on their "Directory:" line, and follow it.
+TEST_F(FileListEditorTest, TheListFileDialogsShowTheirFolder)
+{
+    for (const bool save : { true, false }) {
+        Settings::WriteString(kDatPlayer, kListDirKey, "C:\\LISTS"); // where the last one ended
+        std::vector<std::string> shown;
+        auto note = [&](HWND dialog) {
+            const HWND folder = GetDlgItem(dialog, stc1);
+            char text[kItemTextSize] = "";
+            GetWindowText(folder, text, sizeof text);
+            shown.push_back(IsWindowVisible(folder) ? text : "(hidden)");
+        };
+        QueueFileDialogScript({ note, platform::testing::TypeFileName("C:\\MUSIC"),
+            platform::testing::PressButton(IDOK), note, platform::testing::PressButton(IDCANCEL) });
+        EXPECT_FALSE(save ? m_list->SaveDialog(m_panel) : m_list->LoadDialog(m_panel));
+        EXPECT_EQ(shown, (std::vector<std::string> { "C:\\LISTS", "C:\\MUSIC" })) << (save ? "save" : "load");
+    }
+}
+
 TEST_F(FileListEditorTest, SaveDialogWritesTheListAndClearsTheChanges)
 {
     TwoItems();

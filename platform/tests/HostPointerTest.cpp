@@ -1,6 +1,7 @@
 // The host's pointer follows the cursor calls: a program that puts the pointer somewhere and
 // measures the mouse's motion from there sees the motion the user makes, not how far the host's
-// pointer lies from where the program put it; hiding and confining reach the host pointer too.
+// pointer lies from where the program put it; hiding and confining reach the host pointer too, and
+// the star-field saver hides it while it runs.
 
 #include "display/HostPointer.h"
 #include "WindowTestLog.h"
@@ -162,6 +163,25 @@ TEST_F(HostPointerTest, HidingAndConfiningReachTheHostPointer)
     ClipCursor(&knob);
     ClipCursor(nullptr);
     EXPECT_FALSE(m_host.confined.has_value());
+}
+
+// The star-field saver the desktop starts hides the pointer over its sky and shows it again when a
+// key ends it.
+TEST(SaverPointerTest, TheNightSkyHidesThePointerUntilItEnds)
+{
+    TestDesktop desktop;
+    desktop.InstallScreenSavers();
+    FakeHost host;
+    ASSERT_GE(WinExec("NIGHTSKY.SCR /s", SW_SHOW), 32u);
+    ASSERT_TRUE(FindWindow("NightSkyClass", nullptr));
+    EXPECT_FALSE(host.shown) << "hidden while the saver runs";
+    const uint64_t at = desktop.ElapsedMs();
+    desktop.Key(at + 10, 'A', true);
+    desktop.Key(at + 20, 'A', false);
+    desktop.RunUntil([] { return !FindWindow("NightSkyClass", nullptr); }, at + 1000);
+    ASSERT_FALSE(FindWindow("NightSkyClass", nullptr));
+    desktop.RunUntilIdle();
+    EXPECT_TRUE(host.shown) << "shown again once it has ended";
 }
 
 } // namespace

@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
+#include <climits>
+#include <tuple>
+#include <vector>
 
 using namespace platform::testing;
 using ::testing::Contains;
@@ -97,37 +99,100 @@ TEST_F(IconTest, ADoubleClickRestoresAndTheTitleLeavesTheDesktop)
     EXPECT_EQ(TitlePixelsUnlike(m_icon, background), 0);
 }
 
-TEST_F(IconTest, ALongTitleStaysWholeOnTheScreenAndLeavesWithTheIcon)
+// The desktop's pixels from the bottom of the icon row to the bottom of the screen, where the titles lie.
+std::vector<COLORREF> TitleBand(const RECT& icon)
 {
-    ShowWindow(m_frame, SW_RESTORE); // its icon's place and title are this one's
-    const char* title = "Kesmotron - (Untitled) with a long name";
-    HWND hwnd = m_log.Create(title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT { 40, 30, 340, 230 });
-    SetWindowText(hwnd, title);
+    std::vector<COLORREF> band;
+    HDC screen = GetDC(HWND());
+    for (int y = icon.bottom; y < GetSystemMetrics(SM_CYSCREEN); ++y)
+        for (int x = 0; x < GetSystemMetrics(SM_CXSCREEN); ++x)
+            band.push_back(GetPixel(screen, x, y));
+    ReleaseDC(HWND(), screen);
+    return band;
+}
+
+// Where text lies in the band: the columns and rows of its pixels unlike the desktop's colour.
+struct Ink {
+    int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+    bool Empty() const { return left > right; }
+    auto Box() const { return std::make_tuple(left, right, top, bottom); }
+};
+
+Ink InkOf(const std::vector<COLORREF>& band, int fromX, int toX)
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const COLORREF background = GetSysColor(COLOR_BACKGROUND);
+    Ink ink;
+    for (size_t i = 0; i < band.size(); ++i) {
+        const int x = static_cast<int>(i) % width;
+        const int y = static_cast<int>(i) / width;
+        if (x < fromX || x >= toX || band[i] == background)
+            continue;
+        ink = Ink { std::min(ink.left, x), std::max(ink.right, x), std::min(ink.top, y), std::max(ink.bottom, y) };
+    }
+    return ink;
+}
+
+TEST_F(IconTest, LongTitlesSideBySideWrapWithinTheirIconsSpacingAndLeaveWithThem)
+{
+    const Ink oneLine = InkOf(TitleBand(m_icon), 0, GetSystemMetrics(SM_CXSCREEN)); // "frame"
+    ShowWindow(m_frame, SW_RESTORE); // its icon's place and title are the first one's
+    HWND first = m_log.Create("MIDI Kesmotron - (Untitled)", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT { 40, 30, 340, 230 });
+    HWND second = m_log.Create("Croona", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT { 60, 50, 360, 250 });
+    SetWindowText(first, "MIDI Kesmotron - (Untitled)");
+    SetWindowText(second, "Karaoke Switch - Croona (Untitled)");
+    ShowWindow(first, SW_MINIMIZE);
+    WindowTestLog::Pump();
+    RECT icon;
+    GetWindowRect(first, &icon);
+    const int spacing = GetSystemMetrics(SM_CXICONSPACING);
+    const int middle = (icon.left + icon.right) / 2;
+    const int columnLeft = std::max(0, middle - spacing / 2);
+    const int columnRight = columnLeft + spacing; // the next icon's column starts here
+    const std::vector<COLORREF> alone = TitleBand(icon);
+    const Ink firstInk = InkOf(alone, 0, GetSystemMetrics(SM_CXSCREEN));
+    ASSERT_FALSE(firstInk.Empty()) << "the title shows below its icon";
+    EXPECT_GE(firstInk.left, columnLeft);
+    EXPECT_LT(firstInk.right, columnRight) << "no wider than the icon spacing";
+    EXPECT_GT(2 * (firstInk.bottom - firstInk.top), 3 * (oneLine.bottom - oneLine.top)) << "wrapped onto more lines";
+
+    ShowWindow(second, SW_MINIMIZE);
+    WindowTestLog::Pump();
+    RECT secondIcon;
+    GetWindowRect(second, &secondIcon);
+    ASSERT_EQ(secondIcon.top, icon.top) << "side by side";
+    ASSERT_EQ(secondIcon.left - icon.left, spacing);
+    const std::vector<COLORREF> both = TitleBand(icon);
+    EXPECT_EQ(InkOf(both, 0, columnRight).Box(), firstInk.Box()) << "the second title keeps out of the first one's column";
+    const Ink secondInk = InkOf(both, columnRight, GetSystemMetrics(SM_CXSCREEN));
+    ASSERT_FALSE(secondInk.Empty());
+    EXPECT_LT(secondInk.right, columnRight + spacing);
+
+    ShowWindow(first, SW_RESTORE);
+    ShowWindow(second, SW_RESTORE);
+    WindowTestLog::Pump();
+    EXPECT_TRUE(InkOf(TitleBand(icon), 0, GetSystemMetrics(SM_CXSCREEN)).Empty())
+        << "restored, none of the titles is left on the desktop";
+}
+
+TEST_F(IconTest, ATitleChangedWhileMinimisedShowsAsIfItHadBeenMinimisedSo)
+{
+    ShowWindow(m_frame, SW_RESTORE);
+    HWND hwnd = m_log.Create("Song", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT { 40, 30, 340, 230 });
+    SetWindowText(hwnd, "Song");
     ShowWindow(hwnd, SW_MINIMIZE);
     WindowTestLog::Pump();
     RECT icon;
     GetWindowRect(hwnd, &icon);
-    ASSERT_LT(icon.left, 100) << "an icon near the screen's left edge";
-    HDC screen = GetDC(HWND());
-    const int textWidth = LOWORD(GetTextExtent(screen, title, static_cast<int>(std::strlen(title))));
-    ASSERT_GT(textWidth, 2 * (icon.left + GetSystemMetrics(SM_CXICON))) << "wide enough to pass the edge";
-    // The span of the title's pixels across the band below the icon.
-    auto titleSpan = [&] {
-        const COLORREF background = GetSysColor(COLOR_BACKGROUND);
-        int first = -1, last = -1;
-        for (int y = icon.bottom; y < icon.bottom + 2 + GetSystemMetrics(SM_CYMENU); ++y)
-            for (int x = 0; x < GetSystemMetrics(SM_CXSCREEN); ++x)
-                if (GetPixel(screen, x, y) != background) {
-                    first = first < 0 ? x : std::min(first, x);
-                    last = std::max(last, x);
-                }
-        return first < 0 ? 0 : last - first + 1;
-    };
-    EXPECT_GE(titleSpan(), textWidth - 2) << "the whole title shows";
+    const std::vector<COLORREF> fresh = TitleBand(icon);
     ShowWindow(hwnd, SW_RESTORE);
+    SetWindowText(hwnd, "MIDI Kesmotron - (Untitled)");
+    ShowWindow(hwnd, SW_MINIMIZE);
     WindowTestLog::Pump();
-    EXPECT_EQ(titleSpan(), 0) << "restored, none of the title is left on the desktop";
-    ReleaseDC(HWND(), screen);
+    ASSERT_NE(TitleBand(icon), fresh);
+    SetWindowText(hwnd, "Song");
+    WindowTestLog::Pump();
+    EXPECT_EQ(TitleBand(icon), fresh);
 }
 
 TEST_F(IconTest, AClickOpensTheSystemMenuAboveTheIconAndRestoreRestores)

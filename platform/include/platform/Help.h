@@ -1,7 +1,8 @@
 #pragma once
 // The help engine. No help files are part of this suite: every call is recorded and answered as
 // the original answered when it had started the help program, which then found no file (TRUE;
-// HELP_QUIT with no help running is TRUE too).
+// HELP_QUIT with no help running is TRUE too). The user is told so in a box owned by the caller,
+// which names the file; HELP_QUIT shows nothing.
 
 #include "platform/Types.h"
 

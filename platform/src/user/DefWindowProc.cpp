@@ -218,7 +218,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         NonClientPainter(wm).Paint(hwnd);
         return TRUE;
     case WM_SETTEXT: {
+        // An icon's title lies on the desktop: the old one goes and the new one shows.
+        gdi::Region title = wm.Painter().IconTitleArea(*w);
         LRESULT result = TextMessage(*w, msg, wParam, lParam);
+        title.Union(wm.Painter().IconTitleArea(*w));
+        wm.Painter().ExposeScreen(title);
         if ((w->style & WS_CAPTION) == WS_CAPTION)
             NonClientPainter(wm).Paint(hwnd);
         return result;

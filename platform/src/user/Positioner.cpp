@@ -113,7 +113,7 @@ bool Positioner::SetPos(HWND hwnd, HWND insertAfter, int x, int y, int width, in
     if (m_windows.IsShown(*w))
         oldArea = gdi::Region(m_windows.ScreenRect(*w));
     // The title of an icon lies on the desktop below it, and moves with it.
-    gdi::Region titles = IconTitleArea(*w);
+    gdi::Region titles = m_windows.Painter().IconTitleArea(*w);
 
     RECT rect = oldRect;
     if (!(pos.flags & SWP_NOMOVE))
@@ -163,7 +163,7 @@ bool Positioner::SetPos(HWND hwnd, HWND insertAfter, int x, int y, int width, in
             exposed.Subtract(newArea);
         else
             exposed.Union(newArea);
-        titles.Union(IconTitleArea(*w));
+        titles.Union(m_windows.Painter().IconTitleArea(*w));
         exposed.Union(titles);
         // A window lowered in the z-order may uncover others anywhere over its old place.
         if (zChanged && pos.hwndInsertAfter != HWND_TOP && pos.hwndInsertAfter != HWND_TOPMOST)
@@ -256,18 +256,12 @@ RECT Positioner::StateRect(Window& w, Target target)
     return w.rect;
 }
 
-gdi::Region Positioner::IconTitleArea(const Window& w) const
-{
-    bool shown = m_windows.IsTopLevel(w) && w.Minimized() && m_windows.IsShown(w);
-    return shown ? gdi::Region(m_windows.Painter().IconTitleRect(w)) : gdi::Region();
-}
-
 void Positioner::ChangeState(HWND hwnd, Target target, HWND insertAfter, UINT flags)
 {
     Window* w = m_windows.Find(hwnd);
     if (!w)
         return;
-    const gdi::Region title = IconTitleArea(*w);
+    const gdi::Region title = m_windows.Painter().IconTitleArea(*w);
     RECT r = StateRect(*w, target);
     if (!m_windows.Find(hwnd))
         return;

@@ -55,8 +55,6 @@ private:
     [[nodiscard]] RECT StateRect(Window& w, Target target);
     // Moves the window into its new state and place; the title it had as an icon goes from the desktop.
     void ChangeState(HWND hwnd, Target target, HWND insertAfter, UINT flags);
-    // Where the title of a shown top-level icon lies on the desktop; empty for any other window.
-    [[nodiscard]] gdi::Region IconTitleArea(const Window& w) const;
     [[nodiscard]] RECT IconRect(const Window& w) const;
     [[nodiscard]] static Target TargetOf(int showCommand);
 

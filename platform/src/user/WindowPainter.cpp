@@ -23,15 +23,26 @@ gdi::Region Offset(gdi::Region r, int dx, int dy)
     return r;
 }
 
-// How wide a text is in the system font, which every DC starts with.
-int SystemFontWidth(const std::string& text)
+// Icon titles wrap at word breaks, a word too long for a line breaking where it overflows.
+constexpr UINT kTitleFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
+
+// The small sans-serif face icon titles are set in.
+HFONT TitleFont()
+{
+    return HFONT(GetStockObject(ANSI_VAR_FONT));
+}
+
+// The height of a title wrapped to `width`.
+int WrappedHeight(const std::string& text, int width)
 {
     HDC dc = CreateCompatibleDC(HDC());
     if (!dc)
         return 0;
-    const int width = text.empty() ? 0 : LOWORD(GetTextExtent(dc, text.c_str(), static_cast<int>(text.size())));
+    SelectObject(dc, TitleFont());
+    RECT box { 0, 0, width, 0 };
+    DrawText(dc, text.c_str(), -1, &box, kTitleFormat | DT_CALCRECT);
     DeleteDC(dc);
-    return width;
+    return box.bottom;
 }
 
 } // namespace
@@ -236,12 +247,13 @@ void WindowPainter::PaintDesktop(const gdi::Region& screenArea)
     // The titles of minimised windows sit on the desktop below their icons.
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, s.Color(COLOR_WINDOWTEXT));
+    SelectObject(dc, TitleFont());
     for (HWND top : m_windows.TopLevelWindows()) {
         Window* t = m_windows.Find(top);
         if (!t || !t->Visible() || !t->Minimized() || t->text.empty())
             continue;
         RECT title = IconTitleRect(*t);
-        DrawText(dc, t->text.c_str(), -1, &title, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawText(dc, t->text.c_str(), -1, &title, kTitleFormat);
     }
     gdi::ReleaseDisplayDC(dc);
 }
@@ -249,13 +261,21 @@ void WindowPainter::PaintDesktop(const gdi::Region& screenArea)
 RECT WindowPainter::IconTitleRect(const Window& w) const
 {
     const SystemSettings& s = m_windows.Settings();
-    // Centred below the icon, as wide as the text when it is wider than the icon's spacing, and
-    // moved in from an edge of the screen so that the whole title shows.
-    const int width = std::max(s.Metric(SM_CXICONSPACING), SystemFontWidth(w.text));
+    // As wide as the icon's spacing, so titles side by side never meet, centred below the icon and
+    // moved in from an edge of the screen so that every line shows.
+    const int width = s.Metric(SM_CXICONSPACING);
+    const int height = WrappedHeight(w.text, width);
     const RECT screen = m_windows.ScreenBounds();
     const int centred = (w.rect.left + w.rect.right) / 2 - width / 2;
     const int left = std::max<int>(screen.left, std::min<int>(centred, screen.right - width));
-    return RECT { left, w.rect.bottom + 2, left + width, w.rect.bottom + 2 + s.Metric(SM_CYMENU) };
+    const int top = std::max<int>(screen.top, std::min<int>(w.rect.bottom + 2, screen.bottom - height));
+    return RECT { left, top, left + width, top + height };
+}
+
+gdi::Region WindowPainter::IconTitleArea(const Window& w) const
+{
+    const bool shown = m_windows.IsTopLevel(w) && w.Minimized() && m_windows.IsShown(w);
+    return shown ? gdi::Region(IconTitleRect(w)) : gdi::Region();
 }
 
 bool WindowPainter::NeedsPaint(const Window& w) const

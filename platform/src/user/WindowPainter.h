@@ -49,8 +49,9 @@ public:
     void PaintFrameIfNeeded(HWND hwnd);
 
     [[nodiscard]] HDC GetDC(HWND hwnd, bool wholeWindow);
-    // Where a minimised top-level window's title goes on the desktop, below its icon.
-    [[nodiscard]] RECT IconTitleRect(const Window& w) const;
+    // Where the title of a shown top-level icon lies on the desktop, below it; empty for any other
+    // window.
+    [[nodiscard]] gdi::Region IconTitleArea(const Window& w) const;
     bool ReleaseDC(HDC dc);
 
     bool Scroll(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT* clipRect);
@@ -65,6 +66,7 @@ private:
     void InvalidateTransparentAbove(const Window& w, const gdi::Region& clientArea, bool erase);
     void ExposeWindow(Window& w, const gdi::Region& screenArea);
     void PaintDesktop(const gdi::Region& screenArea);
+    [[nodiscard]] RECT IconTitleRect(const Window& w) const;
     void PaintOrder(const Window& parent, std::vector<HWND>& out) const;
     [[nodiscard]] bool NeedsPaint(const Window& w) const;
     [[nodiscard]] UINT PaintMessageFor(const Window& w) const;

@@ -1,5 +1,6 @@
-// A plain screen saver for the desktop's Windows folder: "/s" covers the screen with a night sky
-// until the mouse moves or a key or button is pressed; "/c" says it has nothing to set.
+// A plain screen saver for the desktop's Windows folder: "/s" covers the screen with a night sky,
+// hiding the pointer, until the mouse moves or a key or button is pressed; "/c" says it has nothing
+// to set.
 
 #include "platform/Gdi.h"
 #include "platform/Input.h"
@@ -88,11 +89,14 @@ int RunSaver(HINSTANCE instance)
     if (!sky)
         return 0;
     SetActiveWindow(sky);
+    // No pointer over the stars while the sky is up.
+    ShowCursor(FALSE);
     MSG msg;
     while (GetMessage(&msg, HWND(), 0, 0)) {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
+    ShowCursor(TRUE);
     return 0;
 }
 

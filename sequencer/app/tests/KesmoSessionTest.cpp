@@ -293,7 +293,8 @@ TEST_F(KesmoSessionTest, OneLineHelpShowsAMenusDescriptionInTheCaption)
     EXPECT_EQ(captionRow(), plain) << "help off draws nothing";
 }
 
-// F1 and the file dialogs' Help button open the help file's contents, beside the program's file.
+// F1 and the file dialogs' Help button open the help file's contents, beside the program's file;
+// without the file, the user is told so.
 TEST_F(KesmoSessionTest, HelpOpensTheContents)
 {
     SetActiveWindow(m_main);
@@ -306,6 +307,9 @@ TEST_F(KesmoSessionTest, HelpOpensTheContents)
     EXPECT_EQ(f1.hwnd, m_main);
     EXPECT_EQ(f1.command, HELP_INDEX);
     EXPECT_TRUE(f1.file.ends_with("\\KESMO.hlp")) << f1.file;
+    ASSERT_FALSE(m_desktop.MessageBoxes().empty());
+    EXPECT_EQ(m_desktop.MessageBoxes().back().owner, m_main) << "no help file: the user is told, over the caller";
+    EXPECT_EQ(m_desktop.MessageBoxes().back().text, "Cannot find the help file " + f1.file + ".");
 
     HWND dialog;
     QueueFileDialogScript({ [&](HWND shown) { dialog = shown; }, platform::testing::PressButton(pshHelp),
@@ -316,6 +320,7 @@ TEST_F(KesmoSessionTest, HelpOpensTheContents)
     EXPECT_EQ(button.hwnd, dialog) << "the dialog's own Help button";
     EXPECT_EQ(button.command, HELP_INDEX);
     EXPECT_EQ(button.file, f1.file);
+    EXPECT_EQ(m_desktop.MessageBoxes().back().owner, dialog);
 }
 
 // Every modal dialog a command opens shows over the main window, which waits disabled until a key
