@@ -155,6 +155,7 @@ TEST_F(IconTest, LongTitlesSideBySideWrapWithinTheirIconsSpacingAndLeaveWithThem
     EXPECT_GE(firstInk.left, columnLeft);
     EXPECT_LT(firstInk.right, columnRight) << "no wider than the icon spacing";
     EXPECT_GT(2 * (firstInk.bottom - firstInk.top), 3 * (oneLine.bottom - oneLine.top)) << "wrapped onto more lines";
+    EXPECT_GT(firstInk.top, 0) << "every line below the icon, none over it";
 
     ShowWindow(second, SW_MINIMIZE);
     WindowTestLog::Pump();

@@ -213,6 +213,9 @@ RECT Positioner::IconRect(const Window& w) const
     int iconX = s.Metric(SM_CXICON);
     int iconY = s.Metric(SM_CYICON);
     int top = area.bottom - spaceY + (spaceY - iconY) / 4;
+    // The bottom row leaves a title its lines below the icon rather than over it.
+    if (m_windows.IsTopLevel(w) || !parent)
+        top = std::min(top, area.bottom - m_windows.Painter().IconTitleRoom() - iconY);
     for (int left = area.left + (spaceX - iconX) / 2;; left += spaceX) {
         RECT slot { left, top, left + iconX, top + iconY };
         bool taken = parent && std::any_of(parent->children.begin(), parent->children.end(), [&](HWND h) {

@@ -258,6 +258,12 @@ void WindowPainter::PaintDesktop(const gdi::Region& screenArea)
     gdi::ReleaseDisplayDC(dc);
 }
 
+int WindowPainter::IconTitleRoom() const
+{
+    // Room for three lines: "Program - Document" titles wrap to that in the icon spacing.
+    return 2 + WrappedHeight("X\nX\nX", m_windows.Settings().Metric(SM_CXICONSPACING));
+}
+
 RECT WindowPainter::IconTitleRect(const Window& w) const
 {
     const SystemSettings& s = m_windows.Settings();

@@ -52,6 +52,8 @@ public:
     // Where the title of a shown top-level icon lies on the desktop, below it; empty for any other
     // window.
     [[nodiscard]] gdi::Region IconTitleArea(const Window& w) const;
+    // How much of the screen below a top-level icon its title may need.
+    [[nodiscard]] int IconTitleRoom() const;
     bool ReleaseDC(HDC dc);
 
     bool Scroll(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT* clipRect);
