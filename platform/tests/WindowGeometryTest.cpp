@@ -286,6 +286,22 @@ TEST_F(WindowGeometryTest, DisablingAWindowTellsItAndTakesItsFocus)
     EXPECT_THAT(m_log.Take(), ElementsAre("child WM_CANCELMODE", "child WM_KILLFOCUS", "child WM_ENABLE", "child WM_ENABLE"));
 }
 
+// A button held down in a window that a wait disables still hears its release, so its press ends.
+TEST_F(WindowGeometryTest, AChildHoldingTheCaptureKeepsItWhenItsWindowIsDisabled)
+{
+    HWND top = m_log.Create("top", WS_POPUP | WS_VISIBLE, RECT { 0, 0, 100, 100 });
+    HWND child = m_log.Create("child", WS_CHILD | WS_VISIBLE, RECT { 10, 10, 30, 30 }, top);
+    SetCapture(child);
+    EnableWindow(top, FALSE);
+    EXPECT_EQ(GetCapture(), child);
+    m_log.Watch({ WM_LBUTTONUP });
+    m_desktop.MouseButton(m_desktop.ElapsedMs(), VK_LBUTTON, false, POINT { 20, 20 });
+    WindowTestLog::Pump();
+    EXPECT_THAT(m_log.Take(), ElementsAre("child WM_LBUTTONUP"));
+    EnableWindow(child, FALSE);
+    EXPECT_EQ(GetCapture(), HWND()) << "a disabled window itself cannot hold the capture";
+}
+
 TEST_F(WindowGeometryTest, SystemMetricsAndColoursHaveTheOriginalDefaults)
 {
     const std::pair<int, int> metrics[] = {

@@ -1,8 +1,8 @@
 // The system message box: a "#32770" dialog made from a template laid out for the text, with its
 // icon and its buttons, run in a modal loop. Hooks see it made and may change it like any dialog.
 // Under test a responder chooses the answer once the box is up and waiting, and the box's real
-// button is pressed for it; without a responder and without a display the box says what it shows
-// on standard error and its default button is pressed.
+// button is pressed for it, or the box is left to the input; without a responder and without a
+// display the box says what it shows on standard error and its default button is pressed.
 
 #include "platform/MessageBox.h"
 
@@ -118,8 +118,11 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
         return responder ? responder(call) : Report(call);
     bool waitForUser = !responder && display::DisplaySession::DisplayAvailable();
     return loop.Run(box, MSGF_MESSAGEBOX, [&] {
-        if (!waitForUser)
-            Press(box, responder ? responder(call) : Report(call));
+        if (waitForUser)
+            return;
+        const int answer = responder ? responder(call) : Report(call);
+        if (answer != testing::kAnswerByInput)
+            Press(box, answer);
     });
 }
 

@@ -357,7 +357,9 @@ bool Positioner::Enable(HWND hwnd, bool enable)
             return wasDisabled;
         w->style |= WS_DISABLED;
         Activation& focus = m_windows.Focus();
-        if (focus.Capture() && m_windows.IsDescendant(hwnd, focus.Capture()))
+        // A control inside that holds the capture keeps it: its button-up still comes to it and
+        // ends its press, which nothing else would tell it.
+        if (focus.Capture() == hwnd)
             focus.ReleaseCapture();
         if (focus.Focus() && m_windows.IsDescendant(hwnd, focus.Focus()))
             focus.SetFocus(HWND());

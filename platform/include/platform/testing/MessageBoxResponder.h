@@ -18,6 +18,10 @@ struct MessageBoxCall {
 
 using MessageBoxResponder = std::function<int(const MessageBoxCall&)>;
 
+// A responder's answer that leaves the box to the user: it waits for the mouse and the keyboard
+// as on a display.
+inline constexpr int kAnswerByInput = -2;
+
 // Null restores the default (print and answer the default button).
 void SetMessageBoxResponder(MessageBoxResponder responder);
 
