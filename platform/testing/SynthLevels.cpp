@@ -2,6 +2,7 @@
 
 #include "platform/Multimedia.h"
 #include "platform/testing/OfflineSynth.h"
+#include "platform/testing/TestDesktop.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,23 @@ namespace {
     constexpr uint32_t kBarMs = 4 * kBeatMs;
     constexpr uint8_t kDrums = 9;
     constexpr double kRate = 44100.0;
+    constexpr uint64_t kListenStepMs = 10;
+    constexpr uint32_t kTailMs = 1000;
+    constexpr float kSilence = 1e-4f;
+
+    size_t FrameAt(uint64_t ms)
+    {
+        return static_cast<size_t>(std::llround(double(ms) * kRate / 1000.0));
+    }
+
+    // Renders what the synthesizer plays up to a frame, appended to what came before.
+    void RenderUpTo(OfflineSynth& synth, size_t frame, std::vector<float>& sound)
+    {
+        if (frame <= sound.size() / 2)
+            return;
+        const std::vector<float> part = synth.Render(frame - sound.size() / 2);
+        sound.insert(sound.end(), part.begin(), part.end());
+    }
 
     DWORD Message(uint8_t status, uint8_t d1, uint8_t d2)
     {
@@ -123,19 +141,41 @@ std::optional<SoundLevel> RenderedSongLevel(const std::vector<TimedMessage>& son
         error = "MIDI output device 0 does not open";
         return std::nullopt;
     }
-    auto frameAt = [](uint32_t ms) { return static_cast<size_t>(std::llround(ms * kRate / 1000.0)); };
     std::vector<float> sound;
     for (const TimedMessage& timed : song) {
         // Sent from task code, a message is heard at the start of the next rendering.
-        const size_t due = frameAt(timed.ms);
-        if (due > sound.size() / 2) {
-            const std::vector<float> part = synth.Render(due - sound.size() / 2);
-            sound.insert(sound.end(), part.begin(), part.end());
-        }
+        RenderUpTo(synth, FrameAt(timed.ms), sound);
         (void)midiOutShortMsg(out, timed.message);
     }
     midiOutClose(out);
     return LevelOf(sound);
+}
+
+HeardSong::HeardSong(std::vector<TimedMessage> messages)
+    : m_messages(std::move(messages))
+    , m_rendered(RenderedSongLevel(m_messages, m_error))
+{
+    if (m_rendered)
+        m_synth = std::make_unique<OfflineSynth>(kRate);
+}
+
+HeardSong::~HeardSong() = default;
+
+SoundLevel HeardSong::Heard(TestDesktop& desktop, const std::function<void()>& play)
+{
+    std::vector<float> sound;
+    RenderUpTo(*m_synth, FrameAt(desktop.ElapsedMs()), sound);
+    play();
+    const uint64_t endMs = desktop.ElapsedMs() + LengthMs() + kTailMs;
+    while (desktop.ElapsedMs() < endMs) {
+        desktop.Advance(kListenStepMs);
+        RenderUpTo(*m_synth, FrameAt(desktop.ElapsedMs()), sound);
+    }
+    const auto onset = std::find_if(sound.begin(), sound.end(), [](float s) { return std::abs(s) > kSilence; });
+    const size_t first = static_cast<size_t>(onset - sound.begin()) & ~size_t { 1 }; // a left sample
+    const size_t end = std::min(sound.size(), first + 2 * FrameAt(LengthMs()));
+    return LevelOf(std::vector<float>(
+        sound.begin() + static_cast<std::ptrdiff_t>(first), sound.begin() + static_cast<std::ptrdiff_t>(end)));
 }
 
 } // namespace platform::testing

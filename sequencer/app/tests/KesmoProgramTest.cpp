@@ -21,6 +21,7 @@
 #include "platform/Messages.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
+#include "platform/testing/SynthLevels.h"
 #include "platform/testing/TestDesktop.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +273,21 @@ TEST_F(KesmoProgramTest, SpacePlaysAndStops)
     m_desktop.Key(start + 720, VK_SPACE, false);
     m_desktop.RunUntil([] { return false; }, start + 2000);
     EXPECT_EQ(NoteOnCount(), 2u) << "stopped before the third note";
+}
+
+// Played by the sequencer alone, a song is heard as the synthesizer renders it: nothing on the way
+// scales it.
+TEST_F(KesmoProgramTest, ASongIsHeardAsTheSynthesizerRendersIt)
+{
+    platform::testing::HeardSong song(platform::testing::TypicalGmSong());
+    if (!song.Rendered())
+        GTEST_SKIP() << song.Error();
+    const std::string file = song.MidiFile();
+    Start(WriteSongFile(m_desktop, "SONG.MID", { file.begin(), file.end() }));
+    SetActiveWindow(m_main);
+    const double heard = song.Heard(m_desktop, [this] { TypeChord(m_desktop, { VK_SPACE }); }).rms;
+    const double rendered = song.Rendered()->rms;
+    EXPECT_NEAR(heard / rendered, 1.0, 0.05) << "heard RMS " << heard << ", rendered " << rendered;
 }
 
 TEST_F(KesmoProgramTest, TheMixerMetersLightWhileASongPlays)
