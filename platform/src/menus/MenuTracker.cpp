@@ -20,6 +20,13 @@ namespace platform {
 
 namespace {
 
+// The trackers whose loops run now, innermost last; each lives on the stack of its owner's task.
+std::vector<MenuTracker*>& Trackers()
+{
+    static std::vector<MenuTracker*> trackers;
+    return trackers;
+}
+
 bool IsMouse(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
 
 // A double click's second press counts as a press.
@@ -63,6 +70,35 @@ MenuTracker::MenuTracker(WindowManager& windows, HWND owner)
     : m_windows(windows)
     , m_owner(owner)
 {
+    Trackers().push_back(this);
+}
+
+MenuTracker::~MenuTracker() { std::erase(Trackers(), this); }
+
+void MenuTracker::Cancel(HWND owner)
+{
+    for (MenuTracker* tracker : Trackers())
+        if (tracker->m_owner == owner)
+            tracker->Dismiss();
+}
+
+// The menu leaves the screen now; the levels stay for End, since the code that was running when the
+// owner was told to cancel may still hold them.
+void MenuTracker::Dismiss()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    for (const Level& level : m_levels) {
+        Unhilite(level);
+        if (level.window)
+            ShowWindow(level.window, SW_HIDE);
+    }
+    if (m_barMode && !m_levels.empty())
+        NonClientPainter(m_windows).Paint(m_owner);
+    // A loop waiting for input wakes to end.
+    if (m_waiting)
+        PostMessage(m_owner, WM_NULL, 0, 0);
 }
 
 Menu* MenuTracker::MenuOf(size_t level) const { return m_windows.Menus().Find(m_levels[level].menu); }
@@ -218,6 +254,8 @@ void MenuTracker::Select(size_t level, int item, bool byMouse)
 
 void MenuTracker::OpenSelected(size_t level, bool selectFirst)
 {
+    if (m_cancelled)
+        return;
     CloseAbove(level);
     Level& l = m_levels[level];
     Menu* menu = MenuOf(level);
@@ -416,18 +454,29 @@ void MenuTracker::Run()
     HWND previousCapture = m_windows.Focus().SetCapture(m_owner);
     m_windows.Menus().altAlone = false;
     bool ending = false;
-    while (!ending && !m_levels.empty()) {
+    while (!ending && !m_levels.empty() && !m_cancelled) {
         MSG msg;
         if (!PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE | PM_NOYIELD)) {
             HWND idle = m_levels.back().window ? m_levels.back().window : m_owner;
             m_windows.Send(m_owner, WM_ENTERIDLE, MSGF_MENU, static_cast<LPARAM>(idle.value));
+            if (m_cancelled)
+                break;
         }
-        if (!GetMessage(&msg, HWND(), 0, 0)) {
+        m_waiting = true;
+        BOOL got = GetMessage(&msg, HWND(), 0, 0);
+        m_waiting = false;
+        if (!got) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
         if (!m_windows.Find(m_owner))
             break;
+        if (m_cancelled) {
+            // What came after the cancel is no longer the menu's.
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+            break;
+        }
         if (CallMsgFilter(&msg, MSGF_MENU))
             continue;
         Step step = Step::Continue;
@@ -464,7 +513,7 @@ void MenuTracker::End()
         return;
     m_windows.Send(m_owner, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
     m_windows.Send(m_owner, WM_EXITMENULOOP, m_barMode ? FALSE : TRUE, 0);
-    if (m_command)
+    if (m_command && !m_cancelled)
         PostMessage(m_owner, m_command->second ? WM_SYSCOMMAND : WM_COMMAND, static_cast<WPARAM>(m_command->first), 0);
 }
 

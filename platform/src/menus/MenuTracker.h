@@ -17,6 +17,9 @@ struct Menu;
 class MenuTracker {
 public:
     MenuTracker(WindowManager& windows, HWND owner);
+    ~MenuTracker();
+    MenuTracker(const MenuTracker&) = delete;
+    MenuTracker& operator=(const MenuTracker&) = delete;
 
     // From the keyboard (SC_KEYMENU): 0 selects the bar's first item, ' ' opens the system menu,
     // another character opens the bar item with that mnemonic.
@@ -25,6 +28,10 @@ public:
     void TrackMouse(LRESULT hit, POINT screen);
     // A pop-up of its own at a screen point; false when it could not be shown.
     bool TrackPopup(HMENU menu, POINT screen, UINT flags);
+
+    // WM_CANCELMODE's part: the menu the window is tracking closes at once, as Esc would close it,
+    // and its loop ends without a command.
+    static void Cancel(HWND owner);
 
     // The window class of the pop-ups' windows.
     static constexpr const char* kPopupClass = "#32768";
@@ -62,6 +69,7 @@ private:
     // Takes the highlight off the level's selected item.
     void Unhilite(const Level& level);
     void Move(size_t level, int step);
+    void Dismiss();
     void End();
     [[nodiscard]] Menu* MenuOf(size_t level) const;
     [[nodiscard]] bool IsSystem(HMENU menu) const;
@@ -74,6 +82,8 @@ private:
     HWND m_owner;
     bool m_barMode = false;
     bool m_mouseDown = false;
+    bool m_cancelled = false;
+    bool m_waiting = false; // in GetMessage, where a cancel comes as a message sent from another task
     std::vector<Level> m_levels;
     std::optional<std::pair<UINT, bool>> m_command; // the id, and whether it is a system command
     std::optional<DWORD> m_iconClickTime; // the click on an icon that opened its system menu

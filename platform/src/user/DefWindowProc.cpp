@@ -316,6 +316,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_CANCELMODE:
+        MenuTracker::Cancel(hwnd);
         if (wm.Focus().Capture() == hwnd)
             wm.Focus().ReleaseCapture();
         return 0;

@@ -24,6 +24,16 @@ constexpr UINT kPeerPlay = WM_USER + 9;
 // and allocates a global block it keeps locked and a shared one. lParam: PeerHoldings it fills in.
 constexpr UINT kPeerHold = WM_USER + 10;
 
+// The peer's window becomes a visible frame with a caption and a system menu, its left edge at
+// wParam, 40 down, 300 x 200, and is activated.
+constexpr UINT kPeerFrame = WM_USER + 11;
+// wParam ms from now the peer's timer shows a box owned by the peer's window: with lParam
+// kPeerMessageBox a message box, whose answer becomes the window's text ("Answer 1"); with
+// kPeerDialog TESTDLG's "FONTED" dialog, whose OK puts "Pushed" in its label and whose Cancel ends it.
+constexpr UINT kPeerBoxLater = WM_USER + 12;
+constexpr LPARAM kPeerMessageBox = 0;
+constexpr LPARAM kPeerDialog = 1;
+
 struct PeerHoldings {
     HINSTANCE library;
     HGLOBAL own;

@@ -2,19 +2,26 @@
 // "PeerHello", then answers the messages of PeerMessages.h. Its window is hidden until asked.
 
 #include "PeerMessages.h"
+#include "TestDialogIds.h"
+#include "platform/Dialogs.h"
 #include "platform/Input.h"
 #include "platform/Memory.h"
+#include "platform/MessageBox.h"
 #include "platform/Multimedia.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
 PeerLog* g_log = nullptr;
 HMIDIOUT g_out;
+LPARAM g_boxKind = kPeerMessageBox;
+
+constexpr UINT kBoxTimer = 2;
 
 void PlayTick(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR)
 {
@@ -40,6 +47,29 @@ LRESULT Hold(PeerHoldings& held)
     return held.library.value >= 32 && GlobalLock(held.own) && held.shared ? 1 : 0;
 }
 
+BOOL PeerDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
+{
+    if (msg != WM_COMMAND)
+        return msg == WM_INITDIALOG;
+    if (wParam == IDOK)
+        SetDlgItemText(dialog, IDC_LABEL, "Pushed");
+    else if (wParam == IDCANCEL)
+        EndDialog(dialog, IDCANCEL);
+    return TRUE;
+}
+
+void ShowBox(HWND hwnd)
+{
+    if (g_boxKind == kPeerMessageBox) {
+        int answer = MessageBox(hwnd, "A box over a menu", "Peer", MB_OK);
+        SetWindowText(hwnd, ("Answer " + std::to_string(answer)).c_str());
+        return;
+    }
+    HINSTANCE dialogs = LoadLibrary("TESTDLG");
+    DialogBox(dialogs, "FONTED", hwnd, PeerDialogProc);
+    FreeLibrary(dialogs);
+}
+
 LRESULT PeerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (g_log)
@@ -57,6 +87,20 @@ LRESULT PeerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam)
             return SetCapture(hwnd).value;
         ReleaseCapture();
+        return 0;
+    case kPeerFrame:
+        SetWindowLong(hwnd, GWL_STYLE, GetWindowLong(hwnd, GWL_STYLE) | WS_CAPTION | WS_SYSMENU);
+        SetWindowPos(hwnd, HWND_TOP, static_cast<int>(wParam), 40, 300, 200, SWP_SHOWWINDOW);
+        return 0;
+    case kPeerBoxLater:
+        g_boxKind = lParam;
+        SetTimer(hwnd, kBoxTimer, wParam, nullptr);
+        return 0;
+    case WM_TIMER:
+        if (wParam != kBoxTimer)
+            return DefWindowProc(hwnd, msg, wParam, lParam);
+        KillTimer(hwnd, kBoxTimer);
+        ShowBox(hwnd);
         return 0;
     case kPeerPlay:
         return Play(hwnd);
@@ -101,7 +145,9 @@ QOR_PUBLIC int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine
     if (const char* at = std::strstr(commandLine, "/Report:"))
         SendMessage(HWND(static_cast<WORD>(std::atoi(at + 8))), RegisterWindowMessage("PeerHello"), 0, hwnd.value);
     MSG msg;
-    while (GetMessage(&msg, HWND(), 0, 0))
+    while (GetMessage(&msg, HWND(), 0, 0)) {
+        TranslateMessage(&msg);
         DispatchMessage(&msg);
+    }
     return static_cast<int>(msg.wParam);
 }

@@ -11,6 +11,9 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/Session.h"
+#include "platform/SystemMetrics.h"
+#include "platform/Input.h"
+#include "platform/Windows.h"
 #include "platform/Tasks.h"
 #include "platform/testing/TestDesktop.h"
 #include "platform/testing/VirtualCard.h"
@@ -229,6 +232,50 @@ TEST_F(CroonaTest, AlwaysOnTopByWindowsVersion)
         Close(dialog, IDOK);
         EXPECT_EQ(Setting("ONTOP"), "1");
     }
+}
+
+// Started while the card mixer's system menu is open, the switch comes up active over the closed
+// menu and its first click toggles it.
+TEST_F(CroonaTest, StartedOverTheMixersOpenSystemMenuItTakesTheFirstClick)
+{
+    Pose("KARAOKE");
+    WritePrivateProfileString("Mixer", "The Card", "MSWSS", "TROMVEL.INI");
+    Store(0, 1);
+    ASSERT_GE(WinExec("TROMVEL", SW_SHOWNORMAL), 32u);
+    m_desktop.RunUntilIdle();
+    HWND mixer = FindWindow("QRAK", nullptr);
+    ASSERT_TRUE(mixer);
+    ASSERT_EQ(GetActiveWindow(), mixer);
+
+    RECT frame;
+    GetWindowRect(mixer, &frame);
+    POINT systemBox { frame.left, frame.top + GetSystemMetrics(SM_CYCAPTION) / 2 };
+    while (systemBox.x < frame.right && SendMessage(mixer, WM_NCHITTEST, 0, MAKELPARAM(systemBox.x, systemBox.y)) != HTSYSMENU)
+        ++systemBox.x;
+    m_desktop.MouseButton(m_desktop.ElapsedMs(), VK_LBUTTON, true, systemBox);
+    m_desktop.MouseButton(m_desktop.ElapsedMs() + 20, VK_LBUTTON, false, systemBox);
+    m_desktop.Advance(100);
+    HWND menu = FindWindow("#32768", nullptr);
+    ASSERT_TRUE(menu && IsWindowVisible(menu)) << "the mixer's system menu is open";
+
+    HWND dialog = Start();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(GetWindowLong(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    menu = FindWindow("#32768", nullptr);
+    EXPECT_FALSE(menu && IsWindowVisible(menu)) << "the mixer's menu closed";
+    EXPECT_NE(GetCapture(), mixer);
+    EXPECT_TRUE(platform::SaveScreenshot(ScreenshotPath("croona-over-tromvel-menu.png").c_str()));
+
+    m_desktop.ClickMiddleOf(GetDlgItem(dialog, kToggle));
+    m_desktop.Advance(100);
+    EXPECT_EQ(ButtonText(dialog), "Turn On") << "the first click toggles";
+    EXPECT_EQ(CardRegister("mixer.karaoke"), 0u);
+    EXPECT_EQ(GetActiveWindow(), dialog) << "the switch stays active";
+    EXPECT_TRUE(platform::SaveScreenshot(ScreenshotPath("croona-toggled-over-tromvel.png").c_str()));
+    Close(dialog, IDOK);
+    PostMessage(mixer, WM_CLOSE, 0, 0);
+    m_desktop.RunUntil([] { return !FindWindow("QRAK", nullptr); }, 5000);
 }
 
 TEST_F(CroonaTest, ClosingTheHiddenWindowOnlyRecordsASessionEnd)
