@@ -15,24 +15,6 @@ namespace platform::controls {
 
 namespace {
 
-bool MatchFrom(std::string_view pattern, std::string_view name)
-{
-    if (pattern.empty())
-        return name.empty();
-    if (pattern.front() == '*') {
-        for (size_t skip = 0; skip <= name.size(); ++skip)
-            if (MatchFrom(pattern.substr(1), name.substr(skip)))
-                return true;
-        return false;
-    }
-    if (name.empty())
-        return false;
-    if (pattern.front() != '?'
-        && AnsiToUpperChar(static_cast<uint8_t>(pattern.front())) != AnsiToUpperChar(static_cast<uint8_t>(name.front())))
-        return false;
-    return MatchFrom(pattern.substr(1), name.substr(1));
-}
-
 bool Hidden(const std::string& name) { return !name.empty() && name.front() == '.'; }
 
 } // namespace
@@ -41,7 +23,7 @@ bool DirectoryListing::Matches(std::string_view pattern, std::string_view name)
 {
     if (pattern == "*.*")
         return true;
-    return MatchFrom(pattern, name);
+    return MatchesWildcardIgnoringAnsiCase(pattern, name);
 }
 
 std::optional<std::vector<std::string>> DirectoryListing::List(LPCSTR spec, UINT attributes)

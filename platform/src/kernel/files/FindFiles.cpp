@@ -50,20 +50,6 @@ bool FitsEightThree(const std::string& name)
     return !base.empty() && base.size() <= 8 && ext.size() <= 3 && plain(base) && plain(ext);
 }
 
-// DOS wildcard matching, case ignored.
-bool Matches(const char* pattern, const char* name)
-{
-    if (!*pattern)
-        return !*name;
-    if (*pattern == '*')
-        return Matches(pattern + 1, name) || (*name && Matches(pattern, name + 1));
-    if (!*name)
-        return false;
-    if (*pattern != '?' && AnsiToUpperChar(static_cast<uint8_t>(*pattern)) != AnsiToUpperChar(static_cast<uint8_t>(*name)))
-        return false;
-    return Matches(pattern + 1, name + 1);
-}
-
 void Fill(find_t* found, uint32_t id, const Match& match)
 {
     std::memset(found, 0, sizeof *found);
@@ -97,7 +83,7 @@ unsigned _dos_findfirst(const char* pattern, unsigned attributes, find_t* found)
         std::string name = Utf8ToAnsi(entry.path().filename().string()).text;
         // A name without an extension is matched as "NAME.", so "*.*" finds it, as DOS does.
         std::string matched = name.find('.') == std::string::npos ? name + "." : name;
-        if (!FitsEightThree(name) || !Matches(wanted.c_str(), matched.c_str()))
+        if (!FitsEightThree(name) || !MatchesWildcardIgnoringAnsiCase(wanted, matched))
             continue;
         std::transform(name.begin(), name.end(), name.begin(),
             [](char c) { return static_cast<char>(AnsiToUpperChar(static_cast<uint8_t>(c))); });

@@ -92,4 +92,22 @@ bool EqualIgnoringAnsiCase(std::string_view a, std::string_view b)
     return true;
 }
 
+bool MatchesWildcardIgnoringAnsiCase(std::string_view pattern, std::string_view name)
+{
+    if (pattern.empty())
+        return name.empty();
+    if (pattern.front() == '*') {
+        for (size_t skip = 0; skip <= name.size(); ++skip)
+            if (MatchesWildcardIgnoringAnsiCase(pattern.substr(1), name.substr(skip)))
+                return true;
+        return false;
+    }
+    if (name.empty())
+        return false;
+    if (pattern.front() != '?'
+        && kAnsi.upper[static_cast<uint8_t>(pattern.front())] != kAnsi.upper[static_cast<uint8_t>(name.front())])
+        return false;
+    return MatchesWildcardIgnoringAnsiCase(pattern.substr(1), name.substr(1));
+}
+
 } // namespace platform

@@ -14,5 +14,7 @@ namespace platform {
 
 // Equal but for the case of letters, accented ones included (as DOS names are matched here).
 [[nodiscard]] bool EqualIgnoringAnsiCase(std::string_view a, std::string_view b);
+// A DOS wildcard match, the case of letters ignored likewise: '?' is one character, '*' any run.
+[[nodiscard]] bool MatchesWildcardIgnoringAnsiCase(std::string_view pattern, std::string_view name);
 
 } // namespace platform
