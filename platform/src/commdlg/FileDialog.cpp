@@ -12,6 +12,7 @@
 #include "platform/Styles.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
+#include "user/MessageFilter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -43,11 +44,6 @@ namespace {
     // A script step that waits behind typed keys or clicks comes back on this timer: a posted step
     // would be taken before them every time.
     constexpr UINT kStepTimer = 0x5C17;
-
-    bool IsInput(UINT msg)
-    {
-        return (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) || (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST);
-    }
 
     bool HasWildcards(const std::string& text)
     {
@@ -274,7 +270,7 @@ void FileDialog::OnScriptStep()
     MSG waiting;
     if (PeekMessage(&waiting, HWND {}, 0, 0, PM_NOREMOVE) && waiting.message != WM_PAINT
         && waiting.message != WM_TIMER) {
-        if (IsInput(waiting.message))
+        if (IsInputMessage(waiting.message))
             SetTimer(m_dialog, kStepTimer, 0, nullptr);
         else
             PostMessage(m_dialog, StepMessage(), 0, 0);

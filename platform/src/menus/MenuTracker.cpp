@@ -12,6 +12,7 @@
 #include "user/NonClientLayout.h"
 #include "user/NonClientPainter.h"
 #include "user/CurrentWindows.h"
+#include "user/MessageFilter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,8 +27,6 @@ std::vector<MenuTracker*>& Trackers()
     static std::vector<MenuTracker*> trackers;
     return trackers;
 }
-
-bool IsMouse(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
 
 // A double click's second press counts as a press.
 bool IsButtonDown(UINT m)
@@ -480,7 +479,7 @@ void MenuTracker::Run()
         if (CallMsgFilter(&msg, MSGF_MENU))
             continue;
         Step step = Step::Continue;
-        if (IsMouse(msg.message)) {
+        if (IsMouseMessage(msg.message)) {
             step = HandleMouse(msg);
         } else if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
             TranslateMessage(&msg);

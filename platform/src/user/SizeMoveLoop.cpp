@@ -3,6 +3,7 @@
 #include "platform/Hooks.h"
 #include "platform/Input.h"
 #include "platform/Windows.h"
+#include "user/MessageFilter.h"
 #include "user/WindowManager.h"
 
 #include <algorithm>
@@ -12,9 +13,6 @@ namespace platform {
 namespace {
 
 constexpr int kKeyStep = 8; // pixels an arrow key moves the mouse
-
-bool IsMouse(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
-bool IsKey(UINT m) { return m >= WM_KEYFIRST && m <= WM_KEYLAST; }
 
 } // namespace
 
@@ -32,7 +30,7 @@ bool SizeMoveLoop::Run(HWND hwnd, int filterCode, const std::function<Step(const
         }
         if (CallMsgFilter(&msg, filterCode))
             continue;
-        if (IsMouse(msg.message) || IsKey(msg.message))
+        if (IsInputMessage(msg.message))
             step = handle(msg);
         else
             DispatchMessage(&msg);
