@@ -18,7 +18,6 @@ public:
     LPCSTR Hold(WaveClip clip);
     [[nodiscard]] bool Held() const { return !m_clip.data.empty(); }
     [[nodiscard]] bool Undecided() const { return Held() && !m_savedPath[0]; }
-    [[nodiscard]] LPCSTR FilePath() const { return m_filePath; }
     // Where its user saved it, "" until then.
     [[nodiscard]] LPCSTR SavedPath() const { return m_savedPath; }
 
