@@ -387,6 +387,35 @@ TEST_F(KesmoProgramTest, AFaderDraggedFastPastTheBottomShowsItsThumbThere)
     EXPECT_EQ(Differing(dragged, Pixels(strip)), 0u) << "pixels unlike a fresh paint of the strip and its thumb";
 }
 
+// A double click on Forward during play winds to the song's end and stops there; one Rewind then
+// steps back a bar. The meters of the channels that played go dark as a stop leaves them, like
+// those of channels that never played.
+TEST_F(KesmoProgramTest, AfterAWindToTheEndAndOneRewindTheMetersAreDark)
+{
+    Start(WriteSongFile(m_desktop, "SONG.MID", ManyTrackSong(2, 8)));
+    const HWND transport = PaneWith(702);
+    ASSERT_TRUE(transport);
+    const auto meter = [this](int strip) {
+        RECT r;
+        GetWindowRect(GetDlgItem(Mixer(), (strip + 1) * 16 + 1), &r);
+        return Pixels(r);
+    };
+    const std::vector<COLORREF> dark = meter(15); // no track on channel 16
+    m_desktop.ClickMiddleOf(GetDlgItem(transport, 702)); // Play
+    m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 2000);
+    ASSERT_NE(Differing(meter(0), dark), 0u) << "channel 1 plays";
+    m_desktop.ClickMiddleOf(GetDlgItem(transport, 705)); // Forward, twice
+    m_desktop.Advance(60);
+    m_desktop.ClickMiddleOf(GetDlgItem(transport, 705));
+    m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 300);
+    ASSERT_EQ(State(), "Stopped");
+    m_desktop.ClickMiddleOf(GetDlgItem(transport, 700)); // Rewind
+    m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 1000);
+    EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("kesmo-wound-back.png").c_str()));
+    EXPECT_EQ(State(), "Stopped");
+    EXPECT_EQ(Differing(meter(0), dark), 0u) << "pixels of channel 1's meter unlike a dark one";
+}
+
 TEST_F(KesmoProgramTest, NoScreenSaverWhilePlayingButWhenPaused)
 {
     Start(WriteSongFile(m_desktop, "SONG.MID", ThreeNoteSong()));
