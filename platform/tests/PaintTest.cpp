@@ -232,12 +232,23 @@ TEST_F(PaintTest, MovingAWindowRepaintsWhatItUncovers)
 
 // A control that shows a new value paints at once while its parent, which does not clip its
 // children, still waits to erase: the parent leaves the control's share alone, but not what shows
-// through a transparent child.
+// through a transparent child, which then paints again over it.
 TEST_F(PaintTest, AChildThatPaintsAheadOfItsParentIsNotErasedByIt)
 {
     HWND top = Shown("top", WS_POPUP, RECT { 0, 0, 100, 100 });
     HWND child = Shown("child", WS_CHILD, RECT { 10, 10, 40, 40 }, top);
     HWND glass = Shown("glass", WS_CHILD, RECT { 50, 50, 80, 80 }, top, WS_EX_TRANSPARENT);
+    m_log.SetHandler([&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (hwnd != glass || msg != WM_PAINT)
+            return std::nullopt;
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        HBRUSH red = CreateSolidBrush(kRed);
+        FillRect(ps.hdc, &ps.rcPaint, red);
+        DeleteObject(red);
+        EndPaint(hwnd, &ps);
+        return 0;
+    });
     InvalidateRect(top, nullptr, TRUE);
     for (HWND early : { child, glass }) {
         UpdateWindow(early);
@@ -245,9 +256,9 @@ TEST_F(PaintTest, AChildThatPaintsAheadOfItsParentIsNotErasedByIt)
     }
     m_log.Watch({ WM_PAINT });
     WindowTestLog::Pump();
-    EXPECT_THAT(m_log.Take(), ElementsAre("top WM_PAINT"));
+    EXPECT_THAT(m_log.Take(), ElementsAre("top WM_PAINT", "glass WM_PAINT"));
     EXPECT_EQ(ScreenPixel(20, 20), kRed);
-    EXPECT_EQ(ScreenPixel(60, 60), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(ScreenPixel(60, 60), kRed);
     EXPECT_EQ(ScreenPixel(5, 5), GetSysColor(COLOR_WINDOW));
 }
 

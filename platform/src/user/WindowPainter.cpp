@@ -410,6 +410,9 @@ HDC WindowPainter::BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     ValidateParents(*w, Offset(update, origin.x, origin.y));
     // A transparent sibling above that painted since this window was invalidated shows it again.
     InvalidateTransparentAbove(*w, update, erase);
+    // So does a transparent child this window draws under: one that painted at once, ahead of it.
+    if (!(w->style & WS_CLIPCHILDREN))
+        InvalidateChildren(*w, update, erase, [](const Window& c) { return (c.exStyle & WS_EX_TRANSPARENT) != 0; });
     if ((w = m_windows.Find(hwnd)) == nullptr)
         return HDC();
     *paint = PAINTSTRUCT();

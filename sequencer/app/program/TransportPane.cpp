@@ -236,6 +236,9 @@ void TransportPane::WindToEnd(HWND dialog, bool forward)
     song.transport.clock = song.length;
     ShowBar(dialog);
     RefreshStatusPane(UMT_TICK);
+    // A stop told to every view as Stop tells it: the meters go dark and the display ticks end.
+    if (playing)
+        NotifyMainWindow(UMT_STOP);
 }
 
 void TransportPane::WindRelease(bool forward)

@@ -65,17 +65,57 @@ protected:
         }
     }
 
+    // The pane of the main window that holds the control.
+    HWND PaneWith(int controlId) const
+    {
+        for (HWND child = GetWindow(m_main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (GetDlgItem(child, controlId))
+                return child;
+        return HWND();
+    }
+    HWND Mixer() const
+    {
+        for (HWND child = GetWindow(m_main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            char className[32] = {};
+            GetClassName(child, className, sizeof className);
+            if (std::string(className) == "RakKesmoCls")
+                return child;
+        }
+        return HWND();
+    }
     // The state text of the status pane.
     std::string State() const
     {
-        for (HWND child = GetWindow(m_main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            if (GetDlgItem(child, 740)) {
-                char text[32] = {};
-                GetDlgItemText(child, 740, text, sizeof text);
-                return text;
-            }
-        }
-        return "";
+        char text[32] = {};
+        GetDlgItemText(PaneWith(740), 740, text, sizeof text);
+        return text;
+    }
+    // How many pixels differ between two takes of the same rectangle.
+    static size_t Differing(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b)
+    {
+        size_t count = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            count += a[i] != b[i];
+        return count;
+    }
+    // What the screen shows over the rectangle.
+    static std::vector<COLORREF> Pixels(const RECT& r)
+    {
+        std::vector<COLORREF> all;
+        HDC screen = GetDC(HWND());
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                all.push_back(GetPixel(screen, x, y));
+        ReleaseDC(HWND(), screen);
+        return all;
+    }
+    // The window and every control in it paint afresh.
+    void RepaintAll(HWND window)
+    {
+        InvalidateRect(window, nullptr, TRUE);
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            InvalidateRect(child, nullptr, TRUE);
+        m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 100);
     }
     size_t Records(platform::testing::MidiOutRecord::Kind kind)
     {
@@ -293,13 +333,7 @@ TEST_F(KesmoProgramTest, ASongIsHeardAsTheSynthesizerRendersIt)
 TEST_F(KesmoProgramTest, TheMixerMetersLightWhileASongPlays)
 {
     Start(WriteSongFile(m_desktop, "BAND.MID", ManyTrackSong(16, 8)));
-    HWND mixer;
-    for (HWND child = GetWindow(m_main, GW_CHILD); child && !mixer; child = GetWindow(child, GW_HWNDNEXT)) {
-        char className[32] = {};
-        GetClassName(child, className, sizeof className);
-        if (std::string(className) == "RakKesmoCls")
-            mixer = child;
-    }
+    const HWND mixer = Mixer();
     ASSERT_TRUE(IsWindowVisible(mixer));
     char name[16] = {};
     GetWindowText(GetDlgItem(mixer, 16 * 3), name, sizeof name);
@@ -309,6 +343,77 @@ TEST_F(KesmoProgramTest, TheMixerMetersLightWhileASongPlays)
     EXPECT_GT(NoteOnCount(), 100u);
     EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("kesmo-mixer.png").c_str()));
     SendMessage(m_main, WM_COMMAND, 14006, 0); // Stop
+}
+
+// A drag faster than the program paints: the press on the thumb, a move far past the bottom and the
+// release all wait for the program together.
+TEST_F(KesmoProgramTest, AFaderDraggedFastPastTheBottomShowsItsThumbThere)
+{
+    Start(WriteSongFile(m_desktop, "SONG.MID", BarNotesSong(8)));
+    const HWND fader = GetDlgItem(Mixer(), 16 + 6); // strip 1's volume
+    ASSERT_TRUE(fader);
+    RECT track;
+    GetWindowRect(fader, &track);
+    HWND thumb {};
+    for (HWND sibling = GetWindow(fader, GW_HWNDFIRST); sibling && !thumb; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+        char className[16] = {};
+        GetClassName(sibling, className, sizeof className);
+        RECT r;
+        GetWindowRect(sibling, &r);
+        if (std::string(className) == "SlbThumb" && r.left >= track.left && r.right <= track.right)
+            thumb = sibling;
+    }
+    ASSERT_TRUE(thumb);
+    RECT held;
+    GetWindowRect(thumb, &held);
+    ASSERT_LT(held.bottom, track.bottom - 1) << "volume 100 holds the thumb near the top";
+    const POINT grab { (held.left + held.right) / 2, (held.top + held.bottom) / 2 };
+    const POINT below { grab.x, track.bottom + 60 };
+    const uint64_t now = m_desktop.ElapsedMs();
+    m_desktop.MouseMove(now, grab);
+    m_desktop.MouseButton(now, VK_LBUTTON, true, grab);
+    m_desktop.MouseMove(now, POINT { grab.x, track.bottom + 20 });
+    m_desktop.MouseMove(now, below);
+    m_desktop.MouseButton(now, VK_LBUTTON, false, below);
+    m_desktop.RunUntil([] { return false; }, now + 200);
+    EXPECT_EQ(SendMessage(fader, CM_GETPOS, 0, 0), 127) << "volume 0";
+    GetWindowRect(thumb, &held);
+    EXPECT_EQ(held.bottom, track.bottom - 1) << "the thumb at the end of its track";
+    EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("kesmo-fader-drag.png").c_str()));
+    RECT strip = track;
+    InflateRect(&strip, 3, 3);
+    const std::vector<COLORREF> dragged = Pixels(strip);
+    RepaintAll(Mixer());
+    EXPECT_EQ(Differing(dragged, Pixels(strip)), 0u) << "pixels unlike a fresh paint of the strip and its thumb";
+}
+
+// A double click on Forward during play winds to the song's end and stops there; one Rewind then
+// steps back a bar. The meters of the channels that played go dark as a stop leaves them, like
+// those of channels that never played.
+TEST_F(KesmoProgramTest, AfterAWindToTheEndAndOneRewindTheMetersAreDark)
+{
+    Start(WriteSongFile(m_desktop, "SONG.MID", ManyTrackSong(2, 8)));
+    const HWND transport = PaneWith(702);
+    ASSERT_TRUE(transport);
+    const auto meter = [this](int strip) {
+        RECT r;
+        GetWindowRect(GetDlgItem(Mixer(), (strip + 1) * 16 + 1), &r);
+        return Pixels(r);
+    };
+    const std::vector<COLORREF> dark = meter(15); // no track on channel 16
+    m_desktop.ClickMiddleOf(GetDlgItem(transport, 702)); // Play
+    m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 2000);
+    ASSERT_NE(Differing(meter(0), dark), 0u) << "channel 1 plays";
+    m_desktop.ClickMiddleOf(GetDlgItem(transport, 705)); // Forward, twice
+    m_desktop.Advance(60);
+    m_desktop.ClickMiddleOf(GetDlgItem(transport, 705));
+    m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 300);
+    ASSERT_EQ(State(), "Stopped");
+    m_desktop.ClickMiddleOf(GetDlgItem(transport, 700)); // Rewind
+    m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 1000);
+    EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("kesmo-wound-back.png").c_str()));
+    EXPECT_EQ(State(), "Stopped");
+    EXPECT_EQ(Differing(meter(0), dark), 0u) << "pixels of channel 1's meter unlike a dark one";
 }
 
 TEST_F(KesmoProgramTest, NoScreenSaverWhilePlayingButWhenPaused)
@@ -393,24 +498,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, KesmoActivationTest,
 TEST_F(KesmoProgramTest, ThePositionSliderLooksFreshlyPaintedAsASongPlays)
 {
     Start(WriteSongFile(m_desktop, "LONG.MID", BarNotesSong(20)));
-    HWND transport {};
-    for (HWND child = GetWindow(m_main, GW_CHILD); child && !transport; child = GetWindow(child, GW_HWNDNEXT))
-        if (GetDlgItem(child, 731))
-            transport = child;
+    const HWND transport = PaneWith(731);
     ASSERT_TRUE(transport);
     HWND slider = GetDlgItem(transport, 731);
-    const auto pixels = [&] {
-        RECT r;
-        GetWindowRect(slider, &r);
-        InflateRect(&r, 4, 4);
-        std::vector<COLORREF> all;
-        HDC screen = GetDC(HWND());
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                all.push_back(GetPixel(screen, x, y));
-        ReleaseDC(HWND(), screen);
-        return all;
-    };
+    RECT around;
+    GetWindowRect(slider, &around);
+    InflateRect(&around, 4, 4);
     const auto click = [&](int id) {
         m_desktop.ClickMiddleOf(GetDlgItem(transport, id));
         m_desktop.Advance(30);
@@ -419,10 +512,7 @@ TEST_F(KesmoProgramTest, ThePositionSliderLooksFreshlyPaintedAsASongPlays)
     m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 12000);
     click(703); // Pause
     ASSERT_GT(SendMessage(slider, CM_GETPOS, 0, 0), 3) << "the thumb moved on";
-    const std::vector<COLORREF> played = pixels();
-    InvalidateRect(transport, nullptr, TRUE);
-    for (HWND child = GetWindow(transport, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        InvalidateRect(child, nullptr, TRUE);
-    m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 100);
-    EXPECT_EQ(played, pixels());
+    const std::vector<COLORREF> played = Pixels(around);
+    RepaintAll(transport);
+    EXPECT_EQ(played, Pixels(around));
 }
