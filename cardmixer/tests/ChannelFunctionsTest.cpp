@@ -215,6 +215,22 @@ TEST_F(ChannelFunctionsTest, MultiplexerItemsAndTheRecordGainThatFollowsThem)
     State.recordGainStereoGroup = nullptr;
 }
 
+// The microphone is the cards' one-channel source: both sides of the record gain reach it as one.
+class OneChannelSourceTest : public ChannelFunctionsTest, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(OneChannelSourceTest, TheRecordGainReachesItAtTheLouderSide)
+{
+    Open(GetParam(), GetParam());
+    Set(15, 0xFFFF); // source 1
+    Set(MCH_RECGAIN, MAKELONG(0x2000, 0x5000));
+    EXPECT_EQ(platform::testing::CardRegister("mixer.7.0"), 0x5000u);
+    EXPECT_EQ(Get(MCH_RECGAIN), MAKELONG(0x5000, 0x5000));
+    Set(MCH_RECGAIN, MAKELONG(0x6000, 0x1000));
+    EXPECT_EQ(platform::testing::CardRegister("mixer.7.0"), 0x6000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(CardTypes51And57, OneChannelSourceTest, ::testing::Values("MSWSS", "MC-ISP-16"));
+
 TEST_F(ChannelFunctionsTest, AriaToneAndHalvedLevels)
 {
     Open("ARIA", "ARIA");

@@ -85,6 +85,34 @@ TEST_F(VirtualCardTest, AFailingReadLeavesTheCallersValueAndAFailingSetSendsNoth
     mixerClose(mixer);
 }
 
+// Both sides written to a one-channel control, as a stereo level's thumbs: the card keeps the louder.
+// Reads still take no more channels than the control has.
+TEST_F(VirtualCardTest, ATwoChannelSetOnAOneChannelControlKeepsTheLouderSide)
+{
+    UseCardProfile(CardProfileNamed("MSWSS"));
+    HWND panel = m_log.Create("panel", WS_OVERLAPPED, RECT { 0, 0, 10, 10 });
+    HMIXER mixer;
+    ASSERT_EQ(mixerOpen(&mixer, 0, panel.value, 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
+    DWORD sides[3] = { 0x2000, 0x5000, 0x7000 };
+    auto both = Details(7, 2, 0, sides);
+    EXPECT_EQ(mixerSetControlDetails(mixer, &both, 0), MMSYSERR_NOERROR);
+    EXPECT_EQ(CardRegister("mixer.7.0"), 0x5000u);
+    EXPECT_EQ(TakePosted(panel, MM_MIXM_CONTROL_CHANGE), 1);
+    auto three = Details(7, 3, 0, sides);
+    EXPECT_EQ(mixerSetControlDetails(mixer, &three, 0), MMSYSERR_INVALPARAM);
+    DWORD items[2] = { 1, 1 };
+    auto sources = Details(20, 2, 2, items);
+    EXPECT_EQ(mixerSetControlDetails(mixer, &sources, 0), MMSYSERR_INVALPARAM) << "a multiplexer has its items";
+
+    DWORD read[2] = { 7, 7 };
+    auto readBoth = Details(7, 2, 0, read);
+    EXPECT_EQ(mixerGetControlDetails(mixer, &readBoth, 0), MMSYSERR_INVALPARAM);
+    auto readOne = Details(7, 1, 0, read);
+    ASSERT_EQ(mixerGetControlDetails(mixer, &readOne, 0), MMSYSERR_NOERROR);
+    EXPECT_EQ(read[0], 0x5000u);
+    mixerClose(mixer);
+}
+
 TEST_F(VirtualCardTest, OnlyDeviceZeroExistsAndACardWithoutTheInterfaceHasNone)
 {
     UseCardProfile(CardProfileNamed("KARAOKE"));

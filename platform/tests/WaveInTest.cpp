@@ -1,8 +1,10 @@
-// Wave input on a scripted test device: buffers filled in order on virtual time.
+// Wave input on a scripted test device: buffers filled in order on virtual time, at the record gain
+// of the card's chosen source.
 
 #include "TestWindow.h"
 #include "platform/Multimedia.h"
 #include "platform/testing/TestDesktop.h"
+#include "platform/testing/VirtualCard.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -76,6 +78,16 @@ struct Recorder {
     }
     DWORD_PTR Of(const WAVEHDR& header) const { return reinterpret_cast<DWORD_PTR>(&header); }
 };
+
+std::vector<uint8_t> Words(std::initializer_list<int16_t> samples)
+{
+    std::vector<uint8_t> bytes;
+    for (int16_t sample : samples) {
+        bytes.push_back(static_cast<uint8_t>(sample & 0xFF));
+        bytes.push_back(static_cast<uint8_t>((sample >> 8) & 0xFF));
+    }
+    return bytes;
+}
 
 std::vector<uint8_t> Bytes(const std::vector<char>& data, size_t count)
 {
@@ -267,6 +279,40 @@ TEST(WaveInTest, BadHandlesHeadersAndFormatsAreRefused)
     EXPECT_EQ(waveInAddBuffer(recorder.handle, &header, sizeof header), WAVERR_STILLPLAYING);
     ASSERT_EQ(waveInReset(recorder.handle), MMSYSERR_NOERROR);
     EXPECT_EQ(waveInClose(recorder.handle), MMSYSERR_NOERROR);
+}
+
+// The card records its chosen source at that source's gain: none at the bottom, about 13 times (22.5 dB)
+// at the top, held to the sample's range.
+TEST(WaveInTest, TheCardsRecordGainOfItsChosenSourceScalesWhatIsRecorded)
+{
+    TestDesktop desktop;
+    UseCardProfile(CardProfileNamed("MSWSS"));
+    PresetCardRegister("mixer.7.0", 0xFFFF); // the microphone's gain, at the top
+    PresetCardRegister("mixer.6.0", 0); // the line's, at the bottom
+    PresetCardRegister("mixer.6.1", 0);
+    struct Case {
+        const char* what;
+        WORD source;
+        WORD bits;
+        std::vector<uint8_t> heard;
+        std::vector<uint8_t> recorded;
+    };
+    const Case cases[] = {
+        { "the microphone", 1, 16, Words({ 1000, -1000, 24000, -24000 }), Words({ 13335, -13335, 32767, -32768 }) },
+        { "eight bits about the middle", 1, 8, { 0x81, 0x7F, 0x90, 0x80 }, { 0x8D, 0x73, 0xFF, 0x80 } },
+        { "the line, as heard", 0, 16, Words({ 1000, -24000 }), Words({ 1000, -24000 }) },
+    };
+    for (const Case& c : cases) {
+        PresetCardRegister("mixer.20.0", c.source == 0 ? 1 : 0);
+        PresetCardRegister("mixer.20.1", c.source == 1 ? 1 : 0);
+        Recorder recorder(desktop, c.heard);
+        ASSERT_EQ(recorder.Open(c.bits), MMSYSERR_NOERROR);
+        recorder.Add(recorder.secondHeader, recorder.second);
+        ASSERT_EQ(waveInStart(recorder.handle), MMSYSERR_NOERROR);
+        desktop.Advance(100);
+        EXPECT_EQ(Bytes(recorder.second, c.recorded.size()), c.recorded) << c.what;
+        ASSERT_EQ(waveInClose(recorder.handle), MMSYSERR_NOERROR);
+    }
 }
 
 TEST(WaveInTest, AnOpenErrorTheDeviceScriptsComesBack)

@@ -69,6 +69,10 @@ void BuildFrontChannelTable()
 
 WORD FrontRecordGainGet(WORD base, DWORD* value)
 {
+    // The source switches refresh after this group, and another program may have chosen another
+    // source: the card's multiplexer says which gain to show.
+    DWORD selection = 0;
+    fn::MuxItemGet(0, &selection);
     WORD id = static_cast<WORD>(base + State.selectedSource);
     if (State.selectedSource == 0)
         return fn::MixerStereoGet(id, value);

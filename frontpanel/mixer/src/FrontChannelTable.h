@@ -8,6 +8,6 @@
 void BuildFrontChannelTable();
 // The mixer interface library is there and reports a device.
 [[nodiscard]] bool HasMixerDevice();
-// The record gain read: the mono level of control `base` + source copied to both sides whenever a
-// source other than the first is selected, else the stereo level of `base`.
+// The record gain read: the source selected on the card's multiplexer, then the mono level of control
+// `base` + source copied to both sides whenever it is not the first, else the stereo level of `base`.
 WORD FrontRecordGainGet(WORD base, DWORD* value);

@@ -1,7 +1,8 @@
 // The front panel's mixer unit in BRISANTA over the virtual card: the levels it shows and sets,
 // upright with full at the top, dragged through the mouse and heard; the CD's sound on its own line;
-// the Default button, the notices of its own changes counted off, the record sources, the monitor
-// level kept when the unit closes, and the volume calls without a mixer device.
+// the Default button, the notices of its own changes counted off, the record sources and the gain of
+// the one the card records from, heard in a recording, the monitor level kept when the unit closes,
+// and the volume calls without a mixer device.
 
 #include "DialogTestSupport.h"
 #include "FrontPanelTestSupport.h"
@@ -10,10 +11,12 @@
 #include "controls/Fadro.h"
 #include "platform/Display.h"
 #include "platform/Input.h"
+#include "platform/Multimedia.h"
 #include "platform/Profile.h"
 #include "platform/SystemMetrics.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
+#include "platform/testing/SoundCapture.h"
 #include "platform/testing/TestDesktop.h"
 #include "platform/testing/VirtualCard.h"
 #include "platform/testing/VirtualController.h"
@@ -22,7 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace frontpanel::testing;
 using namespace platform::testing;
@@ -39,6 +44,19 @@ constexpr int kMonitor = 516;
 constexpr int kFirstSource = 537;
 constexpr int kSecondSource = 538;
 constexpr DWORD kStep = 655;
+constexpr int16_t kQuietSample = 1000;
+
+// A scripted input that hears a steady, quiet level on both sides for a few seconds.
+WaveInDeviceSpec SteadyInput()
+{
+    WaveInDeviceSpec spec;
+    spec.name = "Scripted In";
+    for (int byte = 0; byte < 4 * 88200; byte += 2) {
+        spec.samples.push_back(static_cast<uint8_t>(kQuietSample & 0xFF));
+        spec.samples.push_back(static_cast<uint8_t>(kQuietSample >> 8));
+    }
+    return spec;
+}
 
 class FrontMixerPanelTest : public ::testing::Test {
 protected:
@@ -105,6 +123,29 @@ protected:
         m_desktop.DragMiddleOf(thumb, 0, dy);
         m_desktop.Advance(150);
         m_desktop.RunUntilIdle();
+    }
+    // Records `ms` of the input in 22,050 Hz 16-bit stereo, as the wave unit does; the loudest sample.
+    int LoudestRecorded(uint64_t ms)
+    {
+        PCMWAVEFORMAT format {};
+        format.wf = { WAVE_FORMAT_PCM, 2, 22050, 88200, 4 };
+        format.wBitsPerSample = 16;
+        HWAVEIN input;
+        EXPECT_EQ(waveInOpen(&input, 0, &format.wf, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+        std::vector<int16_t> samples(ms * 22050 / 1000 * 2);
+        WAVEHDR header {};
+        header.lpData = reinterpret_cast<LPSTR>(samples.data());
+        header.dwBufferLength = static_cast<DWORD>(samples.size() * sizeof(int16_t));
+        EXPECT_EQ(waveInPrepareHeader(input, &header, sizeof header), MMSYSERR_NOERROR);
+        EXPECT_EQ(waveInAddBuffer(input, &header, sizeof header), MMSYSERR_NOERROR);
+        EXPECT_EQ(waveInStart(input), MMSYSERR_NOERROR);
+        EXPECT_TRUE(m_desktop.RunUntil([&] { return (header.dwFlags & WHDR_DONE) != 0; }, m_desktop.ElapsedMs() + ms + 500));
+        waveInUnprepareHeader(input, &header, sizeof header);
+        waveInClose(input);
+        int loudest = 0;
+        for (int16_t sample : samples)
+            loudest = std::max(loudest, std::abs(int { sample }));
+        return loudest;
     }
     static size_t Reads(DWORD control)
     {
@@ -250,6 +291,54 @@ TEST_F(FrontMixerPanelTest, TheRecordSourcesChooseWhichGainTheSlidersShow)
     EXPECT_NE(stereoGain, monoGain);
     EXPECT_TRUE(monoGain == 30 || monoGain == 99 - 30) << monoGain;
     EXPECT_TRUE(stereoGain == 60 || stereoGain == 99 - 60) << stereoGain;
+}
+
+// A new user's first try: Default lights Mic, one-channel on the card, and the record gain dragged up
+// reaches Mic's gain and makes what is recorded louder.
+TEST_F(FrontMixerPanelTest, DraggingTheRecordGainWithMicLitSetsMicsGainAndTheRecordingHearsIt)
+{
+    UseCardProfile(CardProfileNamed("MSWSS"));
+    m_desktop.Sound().SetWaveInDevices({ SteadyInput() });
+    HWND panel = OpenMixer();
+    ASSERT_TRUE(panel);
+    m_desktop.ClickMiddleOf(GetDlgItem(panel, kDefault));
+    m_desktop.Advance(150);
+    m_desktop.RunUntilIdle();
+    ASSERT_EQ(SendDlgItemMessage(panel, kFirstSource, CM_GETSTATE, 0, 0), 1) << "Mic";
+    const int before = LoudestRecorded(100);
+    EXPECT_EQ(before, kQuietSample) << "Mic's gain as the card comes: what the input hears";
+
+    DragThumb(panel, kRecordLeft, -40);
+    EXPECT_GT(CardRegister("mixer.7.0"), 20 * kStep) << "Mic's gain on the card";
+    EXPECT_EQ(Position(panel, kRecordLeft), Position(panel, kRecordLeft + 1)) << "Lock moved both thumbs";
+    EXPECT_GT(LoudestRecorded(100), 2 * before) << "the recording hears the gain";
+}
+
+// The run before left Mic lit, at its own gain: the unit shows Mic's gain from the start, and the
+// gain of the source another program chooses as soon as the card says so.
+TEST_F(FrontMixerPanelTest, TheRecordGainShowsTheGainOfTheSourceTheCardRecordsFrom)
+{
+    UseCardProfile(CardProfileNamed("MSWSS"));
+    PresetCardRegister("mixer.20.0", 0);
+    PresetCardRegister("mixer.20.1", 1);
+    PresetCardRegister("mixer.6.0", 60 * kStep);
+    PresetCardRegister("mixer.6.1", 60 * kStep);
+    PresetCardRegister("mixer.7.0", 30 * kStep);
+    RestartCard();
+    HWND panel = OpenMixer();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(SendDlgItemMessage(panel, kFirstSource, CM_GETSTATE, 0, 0), 1) << "Mic";
+    for (int thumb : { kRecordLeft, kRecordLeft + 1 }) {
+        const int shown = Position(panel, thumb);
+        EXPECT_TRUE(shown == 30 || shown == 99 - 30) << "Mic's gain: " << shown;
+    }
+
+    PresetCardRegister("mixer.20.1", 0);
+    ExternalCardChange("mixer.20.0", 1);
+    m_desktop.RunUntilIdle();
+    ASSERT_EQ(SendDlgItemMessage(panel, kSecondSource, CM_GETSTATE, 0, 0), 1) << "Line";
+    const int shown = Position(panel, kRecordLeft);
+    EXPECT_TRUE(shown == 60 || shown == 99 - 60) << "Line's gain: " << shown;
 }
 
 TEST_F(FrontMixerPanelTest, ClosingTheUnitKeepsTheMonitorLevel)

@@ -73,8 +73,11 @@ CardProfile MixerProfile(std::string name, WORD mid, std::vector<MixerControlSpe
 // The mixer-interface card the guess settles on when no device names another.
 CardProfile WssProfile(std::string name, WORD mid)
 {
-    return MixerProfile(
+    CardProfile p = MixerProfile(
         std::move(name), mid, Controls({ 2, 3, 4, 5, 6 }, { 7 }, { { 13, 0 }, { 20, 2 } }), { 5, 3, 4, 13, 2 });
+    // The line (stereo) and the microphone (one channel).
+    p.recordInput = RecordInputSpec { 20, 6 };
+    return p;
 }
 
 CardProfile BitPairProfile(std::string name, WORD pid)

@@ -16,9 +16,10 @@ constexpr UINT kKaraokeOff = 0x400B;
 
 std::string ValuePath(DWORD id, size_t index) { return "mixer." + std::to_string(id) + "." + std::to_string(index); }
 
-// The control a details record names and how many values it carries, or an error.
-MMRESULT CheckDetails(HMIXER handle, LPMIXERCONTROLDETAILS details, const platform::card::MixerControlSpec*& control,
-    size_t& count)
+// The control a details record names and how many values it carries, or an error. A set may carry
+// two sides for a one-channel control, as a stereo level's thumbs would.
+MMRESULT CheckDetails(HMIXER handle, LPMIXERCONTROLDETAILS details, bool write,
+    const platform::card::MixerControlSpec*& control, size_t& count)
 {
     VirtualCard& card = VirtualCard::Get();
     if (!card.FindMixer(handle))
@@ -28,7 +29,8 @@ MMRESULT CheckDetails(HMIXER handle, LPMIXERCONTROLDETAILS details, const platfo
     control = card.MixerControl(details->dwControlID);
     if (!control)
         return MMSYSERR_INVALPARAM;
-    if (details->cChannels < 1 || details->cChannels > control->channels || details->cMultipleItems != control->items)
+    const DWORD channels = write && control->items == 0 ? std::max<DWORD>(control->channels, 2) : control->channels;
+    if (details->cChannels < 1 || details->cChannels > channels || details->cMultipleItems != control->items)
         return MMSYSERR_INVALPARAM;
     count = details->cChannels * std::max<DWORD>(1, details->cMultipleItems);
     return MMSYSERR_NOERROR;
@@ -127,7 +129,7 @@ MMRESULT mixerGetControlDetails(HMIXER handle, LPMIXERCONTROLDETAILS details, DW
     card.Log("mixerGetControlDetails", handle.value, details ? details->dwControlID : 0, kPointerArg, flags);
     const platform::card::MixerControlSpec* control = nullptr;
     size_t count = 0;
-    if (MMRESULT error = CheckDetails(handle, details, control, count))
+    if (MMRESULT error = CheckDetails(handle, details, false, control, count))
         return error;
     auto* values = static_cast<DWORD*>(details->paDetails);
     for (size_t i = 0; i < count; ++i)
@@ -147,12 +149,17 @@ MMRESULT mixerSetControlDetails(HMIXER handle, LPMIXERCONTROLDETAILS details, DW
     (void)flags;
     const platform::card::MixerControlSpec* control = nullptr;
     size_t count = 0;
-    if (MMRESULT error = CheckDetails(handle, details, control, count))
+    if (MMRESULT error = CheckDetails(handle, details, true, control, count))
         return error;
     if (control->setFails)
         return MMSYSERR_ERROR;
-    for (size_t i = 0; i < count; ++i)
-        card.Write(ValuePath(control->id, i), values[i]);
+    if (details->cChannels > control->channels) {
+        // The one channel plays the louder side: raising either thumb is heard.
+        card.Write(ValuePath(control->id, 0), std::max(values[0], values[1]));
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            card.Write(ValuePath(control->id, i), values[i]);
+    }
     // One value for a two-channel control sets both sides.
     if (details->cChannels == 1 && control->channels == 2 && control->items == 0)
         card.Write(ValuePath(control->id, 1), values[0]);

@@ -8,6 +8,7 @@
 #include "platform/Profile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -27,6 +28,15 @@ std::filesystem::path SystemFile(const std::string& name)
 }
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// A record gain lifts the input from 0 dB at the bottom of its range to this at the top, as a codec's
+// input amplifier does: at the bottom the input is recorded as it comes.
+constexpr float kRecordGainTopDb = 22.5f;
+
+float RecordFactor(DWORD value)
+{
+    return std::pow(10.0f, kRecordGainTopDb * static_cast<float>(value & 0xFFFF) / 65535.0f / 20.0f);
+}
 
 } // namespace
 
@@ -311,6 +321,30 @@ std::pair<float, float> VirtualCard::Gain(Heard line) const
     return gain;
 }
 
+std::pair<float, float> VirtualCard::RecordGain() const
+{
+    if (!m_profile.recordInput)
+        return { 1.0f, 1.0f };
+    const RecordInputSpec& input = *m_profile.recordInput;
+    const std::string sources = "mixer." + std::to_string(input.sources) + ".";
+    // A multiplexer nobody set records from its first source.
+    DWORD chosen = 0;
+    if (const MixerControlSpec* multiplexer = MixerControl(input.sources)) {
+        for (WORD item = 0; item < multiplexer->items; ++item) {
+            if (Read(sources + std::to_string(item))) {
+                chosen = item;
+                break;
+            }
+        }
+    }
+    const DWORD id = input.firstGain + chosen;
+    const std::string gain = "mixer." + std::to_string(id) + ".";
+    const MixerControlSpec* control = MixerControl(id);
+    const DWORD left = Read(gain + "0");
+    const DWORD right = control && control->channels > 1 ? Read(gain + "1") : left;
+    return { RecordFactor(left), RecordFactor(right) };
+}
+
 void VirtualCard::ApplyHeard()
 {
     auto synth = Gain(Heard::Synth);
@@ -318,6 +352,8 @@ void VirtualCard::ApplyHeard()
     mm::SetCardGain(synth.first, synth.second, wave.first, wave.second);
     auto cd = Gain(Heard::Cd);
     mm::SetCardCdGain(cd.first, cd.second);
+    auto record = RecordGain();
+    mm::SetCardRecordGain(record.first, record.second);
 }
 
 } // namespace platform::card

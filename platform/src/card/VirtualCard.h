@@ -74,6 +74,8 @@ public:
     [[nodiscard]] const LibrarySpec* Library(std::string_view fileName) const;
 
     [[nodiscard]] std::pair<float, float> Gain(Heard line) const;
+    // What the record input multiplies the wave input by: the chosen source's gain, left and right.
+    [[nodiscard]] std::pair<float, float> RecordGain() const;
 
 private:
     VirtualCard() = default;

@@ -1,6 +1,8 @@
 #include "mm/CardGain.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace platform::mm {
 
@@ -9,6 +11,7 @@ namespace {
 std::atomic<float> g_synth[2] { 1.0f, 1.0f };
 std::atomic<float> g_wave[2] { 1.0f, 1.0f };
 std::atomic<float> g_cd[2] { 1.0f, 1.0f };
+std::atomic<float> g_record[2] { 1.0f, 1.0f };
 std::optional<std::pair<WORD, WORD>> g_waveIds; // the CPU's holder only
 std::string g_synthName; // the CPU's holder only
 
@@ -36,6 +39,33 @@ float CardLineGain(CardLine line, bool right)
     if (line == CardLine::Cd)
         return g_cd[right ? 1 : 0].load(std::memory_order_relaxed);
     return CardWaveGain(right);
+}
+
+void SetCardRecordGain(float left, float right)
+{
+    g_record[0].store(left, std::memory_order_relaxed);
+    g_record[1].store(right, std::memory_order_relaxed);
+}
+
+void ApplyCardRecordGain(std::span<uint8_t> bytes, WORD channels, WORD bitsPerSample)
+{
+    const float gain[2] = { g_record[0].load(std::memory_order_relaxed), g_record[1].load(std::memory_order_relaxed) };
+    // Left and right as they come: the recording stays byte for byte what was heard.
+    if ((gain[0] == 1.0f && gain[1] == 1.0f) || channels == 0)
+        return;
+    const size_t width = bitsPerSample == 8 ? 1 : 2;
+    for (size_t i = 0; i + width <= bytes.size(); i += width) {
+        const float g = gain[(i / width) % channels == 1 ? 1 : 0];
+        if (width == 1) {
+            const long lifted = 0x80 + std::lround(static_cast<float>(bytes[i] - 0x80) * g);
+            bytes[i] = static_cast<uint8_t>(std::clamp(lifted, 0L, 255L));
+            continue;
+        }
+        const auto sample = static_cast<int16_t>(bytes[i] | (bytes[i + 1] << 8));
+        const auto lifted = static_cast<uint16_t>(std::clamp(std::lround(static_cast<float>(sample) * g), -32768L, 32767L));
+        bytes[i] = static_cast<uint8_t>(lifted & 0xFF);
+        bytes[i + 1] = static_cast<uint8_t>(lifted >> 8);
+    }
 }
 
 void SetCardWaveIds(std::optional<std::pair<WORD, WORD>> ids) { g_waveIds = ids; }

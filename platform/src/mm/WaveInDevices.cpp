@@ -3,6 +3,7 @@
 #include "kernel/Desktop.h"
 #include "kernel/HandleValues.h"
 #include "mm/BufferHeaders.h"
+#include "mm/CardGain.h"
 #include "mm/DeviceCaps.h"
 #include "mm/MidiDevices.h"
 #include "mm/WaveDevices.h"
@@ -198,7 +199,9 @@ void WaveInDevices::Return(HWAVEIN handle, OpenWave& open, DWORD bytes)
 {
     LPWAVEHDR header = open.queue.front();
     open.queue.pop_front();
-    m_ports[open.deviceId]->Read(handle, { reinterpret_cast<uint8_t*>(header->lpData), bytes });
+    const std::span<uint8_t> recorded { reinterpret_cast<uint8_t*>(header->lpData), bytes };
+    m_ports[open.deviceId]->Read(handle, recorded);
+    ApplyCardRecordGain(recorded, open.format.channels, open.format.bitsPerSample);
     header->dwBytesRecorded = bytes;
     header->dwFlags = (header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
     ClientCallback callback = open.callback;

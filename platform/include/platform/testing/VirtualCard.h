@@ -14,7 +14,8 @@
 //   outputs: waveout<d>.volume, midiout<d>.volume, midimapper.volume
 // A register named in `heard` scales what the desktop plays: its master, wave and synthesizer lines
 // multiply the wave output and the software synthesizer, its CD lines the simulated drive's audio,
-// its mute switch silences all. A heard level nobody wrote plays at full, and reads back so.
+// its mute switch silences all. A heard level nobody wrote plays at full, and reads back so. A card
+// with a record input records the source its multiplexer chose at that source's gain.
 
 #include "platform/Mixer.h"
 
@@ -78,6 +79,13 @@ struct MmMixerDeviceSpec {
     bool rightFirst = false; // a level's low word is its right side
 };
 
+// The record input of a mixer-interface card: the multiplexer choosing the source, and the gain
+// control of its first item; each further item's gain is the next control.
+struct RecordInputSpec {
+    DWORD sources = 0;
+    DWORD firstGain = 0;
+};
+
 struct CardProfile {
     std::string name;
     std::vector<AuxSpec> aux;
@@ -95,6 +103,7 @@ struct CardProfile {
     bool awpMuteMask = false; // AWP2MIX mutes by bits of one mask; else codes 8 and up mute one line each
     bool mmMixerOpenFails = false;
     std::vector<std::pair<std::string, Heard>> heard;
+    std::optional<RecordInputSpec> recordInput;
 };
 
 } // namespace platform::card
