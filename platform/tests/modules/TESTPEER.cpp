@@ -60,8 +60,9 @@ BOOL PeerDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
 
 void ShowBox(HWND hwnd)
 {
-    if (g_boxKind == kPeerMessageBox) {
-        int answer = MessageBox(hwnd, "A box over a menu", "Peer", MB_OK);
+    if (g_boxKind != kPeerDialog) {
+        UINT modality = g_boxKind == kPeerSystemModalBox ? MB_SYSTEMMODAL : 0;
+        int answer = MessageBox(hwnd, "A box over a menu", "Peer", MB_OK | modality);
         SetWindowText(hwnd, ("Answer " + std::to_string(answer)).c_str());
         return;
     }
