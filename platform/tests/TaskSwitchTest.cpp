@@ -23,7 +23,7 @@ constexpr uint64_t kBoxDelayMs = 100;
 constexpr int kGammaLeft = 220; // Beta's and Alpha's frames 100 and 200 to the left
 
 // What is going on when the keys come.
-enum class Setup { Plain, DialogOnGamma, BetaMinimised, MenuOpenOnGamma, SystemModalBoxOnGamma };
+enum class Setup { Plain, DialogOnGamma, MessageBoxOnGamma, BetaMinimised, MenuOpenOnGamma, SystemModalBoxOnGamma };
 
 using Keys = std::vector<std::pair<UINT, bool>>;
 
@@ -53,12 +53,14 @@ const Keys kTab = Chord({ VK_TAB });
 
 class TaskSwitchTest {
 protected:
-    // Three programs, framed one after the other: Gamma is active and on top, Alpha at the bottom.
+    // Three programs with menu bars, framed one after the other: Gamma is active and on top, Alpha at
+    // the bottom.
     void StartPrograms(Setup setup)
     {
         int left = kGammaLeft - 200;
         for (const char* name : { "Alpha", "Beta", "Gamma" }) {
             HWND peer = m_log.StartPeer();
+            ASSERT_TRUE(SendMessage(peer, kPeerMenuBar, 0, 0));
             SendMessage(peer, kPeerFrame, left, 0);
             SetWindowText(peer, name);
             m_programs.push_back(peer);
@@ -70,14 +72,18 @@ protected:
         case Setup::Plain:
             break;
         case Setup::DialogOnGamma:
-        case Setup::SystemModalBoxOnGamma:
-            if (setup == Setup::SystemModalBoxOnGamma)
+        case Setup::MessageBoxOnGamma:
+        case Setup::SystemModalBoxOnGamma: {
+            const LPARAM box = setup == Setup::DialogOnGamma ? kPeerDialog
+                : setup == Setup::MessageBoxOnGamma          ? kPeerMessageBox
+                                                             : kPeerSystemModalBox;
+            if (box != kPeerDialog)
                 m_desktop.QueueMessageBoxAnswer(kAnswerByInput);
-            SendMessage(Program("Gamma"), kPeerBoxLater, kBoxDelayMs,
-                setup == Setup::DialogOnGamma ? kPeerDialog : kPeerSystemModalBox);
+            SendMessage(Program("Gamma"), kPeerBoxLater, kBoxDelayMs, box);
             m_desktop.Advance(kBoxDelayMs + 50);
-            ASSERT_EQ(Caption(GetActiveWindow()), setup == Setup::DialogOnGamma ? "Font" : "Peer");
+            ASSERT_EQ(Caption(GetActiveWindow()), box == kPeerDialog ? "Font" : "Peer");
             break;
+        }
         case Setup::BetaMinimised:
             SendMessage(Program("Beta"), kPeerShow, SW_SHOWMINNOACTIVE, 0);
             // The icon comes up on top: Gamma goes back above it.
@@ -162,7 +168,7 @@ protected:
 
 // The Task List: how it is opened, what is done in it, and where that leaves the programs.
 enum class Opening { CtrlEsc, SystemMenu };
-enum class Choice { DownEnter, DoubleClickSecond, EndTaskOfLast, SwitchToLast, Escape };
+enum class Choice { DownEnter, DoubleClickSecond, EndTaskOfLast, SwitchToLast, Escape, ClickOnBeta };
 
 struct TaskListCase {
     const char* name;
@@ -213,6 +219,14 @@ TEST_P(TaskListTest, ListsTheProgramsAndDoesWhatIsChosen)
     case Choice::Escape:
         Type(Chord({ VK_ESCAPE }));
         break;
+    case Choice::ClickOnBeta: {
+        // Beta's frame shows left of Gamma's.
+        const RECT beta = WindowRectOf(Program("Beta"));
+        m_desktop.MouseButton(m_desktop.ElapsedMs(), VK_LBUTTON, true, POINT { beta.left + 50, beta.top + 60 });
+        m_desktop.MouseButton(m_desktop.ElapsedMs() + 20, VK_LBUTTON, false, POINT { beta.left + 50, beta.top + 60 });
+        m_desktop.Advance(100);
+        break;
+    }
     }
     m_desktop.RunUntilIdle();
     EXPECT_FALSE(IsWindow(taskList)) << "the Task List is gone";
@@ -230,10 +244,12 @@ INSTANTIATE_TEST_SUITE_P(Programs, TaskListTest,
         TaskListCase { "CtrlEscDoubleClick", Setup::Plain, Opening::CtrlEsc, Choice::DoubleClickSecond, "Beta", { "Beta", "Gamma", "Alpha" } },
         TaskListCase { "CtrlEscEndTask", Setup::Plain, Opening::CtrlEsc, Choice::EndTaskOfLast, "Gamma", { "Gamma", "Beta" } },
         TaskListCase { "CtrlEscEscape", Setup::Plain, Opening::CtrlEsc, Choice::Escape, "Gamma", { "Gamma", "Beta", "Alpha" } },
+        TaskListCase { "ClosesWhenAnotherProgramIsClicked", Setup::Plain, Opening::CtrlEsc, Choice::ClickOnBeta, "Beta", { "Beta", "Gamma", "Alpha" } },
         TaskListCase { "SystemMenuDownEnter", Setup::Plain, Opening::SystemMenu, Choice::DownEnter, "Beta", { "Beta", "Gamma", "Alpha" } },
         TaskListCase { "SystemMenuEscape", Setup::Plain, Opening::SystemMenu, Choice::Escape, "Gamma", { "Gamma", "Beta", "Alpha" } },
         TaskListCase { "SwitchToAnIcon", Setup::BetaMinimised, Opening::CtrlEsc, Choice::DownEnter, "Beta", { "Beta", "Gamma", "Alpha" } },
         TaskListCase { "OverADialogEscape", Setup::DialogOnGamma, Opening::CtrlEsc, Choice::Escape, "Font", { "Gamma", "Beta", "Alpha" } },
+        TaskListCase { "OverAMessageBoxEscape", Setup::MessageBoxOnGamma, Opening::CtrlEsc, Choice::Escape, "Peer", { "Gamma", "Beta", "Alpha" } },
         TaskListCase { "OverADialogSwitchTo", Setup::DialogOnGamma, Opening::CtrlEsc, Choice::SwitchToLast, "Alpha", { "Alpha", "Gamma", "Beta" } }),
     [](const ::testing::TestParamInfo<TaskListCase>& info) { return std::string(info.param.name); });
 
@@ -260,7 +276,8 @@ TEST_P(SwitchKeysTest, SwitchesOncePerPress)
     EXPECT_EQ(ProgramsInZOrder(), c.order);
     EXPECT_EQ(IsIconic(Program("Beta")) != FALSE, c.betaMinimised);
     EXPECT_FALSE(TaskList()) << "no Task List";
-    EXPECT_FALSE(FindWindow("#32768", nullptr)) << "no menu was opened by the Alt key";
+    EXPECT_FALSE(FindWindow("#32768", nullptr)) << "no menu is open";
+    EXPECT_FALSE(GetCapture()) << "letting Alt go after a switch leaves no menu bar in menu mode";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SwitchKeysTest,

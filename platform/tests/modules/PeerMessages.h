@@ -35,6 +35,8 @@ constexpr UINT kPeerBoxLater = WM_USER + 12;
 constexpr LPARAM kPeerMessageBox = 0;
 constexpr LPARAM kPeerDialog = 1;
 constexpr LPARAM kPeerSystemModalBox = 2;
+// The peer's window takes TESTMENU's menu bar "MAINMENU".
+constexpr UINT kPeerMenuBar = WM_USER + 13;
 
 struct PeerHoldings {
     HINSTANCE library;
