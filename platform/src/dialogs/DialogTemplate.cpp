@@ -88,6 +88,21 @@ bool ReadItem(ByteReader& reader, DialogItemTemplate& item, std::string& error)
 
 } // namespace
 
+DialogItemTemplate DialogItemTemplate::Control(const char* className, DWORD style, WORD id, int x, int y, int cx,
+    int cy, std::string text)
+{
+    DialogItemTemplate item;
+    item.className = className;
+    item.style = WS_CHILD | WS_VISIBLE | style;
+    item.id = id;
+    item.x = x;
+    item.y = y;
+    item.cx = cx;
+    item.cy = cy;
+    item.text = std::move(text);
+    return item;
+}
+
 std::optional<DialogTemplate> DialogTemplate::Parse(std::span<const uint8_t> bytes, std::string& error)
 {
     ByteReader reader(bytes);

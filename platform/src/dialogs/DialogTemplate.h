@@ -26,6 +26,10 @@ struct DialogItemTemplate {
     std::string text;
     std::optional<WORD> textOrdinal; // an icon's resource number, for example
     std::vector<uint8_t> creationData;
+
+    // A control that shows, for a template made in code.
+    [[nodiscard]] static DialogItemTemplate Control(const char* className, DWORD style, WORD id, int x, int y, int cx,
+        int cy, std::string text);
 };
 
 struct DialogTemplate {

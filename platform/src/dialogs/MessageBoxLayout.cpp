@@ -67,20 +67,6 @@ SIZE Measure(const std::string& text, int width, UINT format)
     return SIZE { box.right - box.left, box.bottom - box.top };
 }
 
-DialogItemTemplate Item(const char* className, DWORD style, WORD id, int x, int y, int cx, int cy, std::string text)
-{
-    DialogItemTemplate item;
-    item.className = className;
-    item.style = WS_CHILD | WS_VISIBLE | style;
-    item.id = id;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    item.text = std::move(text);
-    return item;
-}
-
 } // namespace
 
 std::vector<int> MessageBoxLayout::Buttons(UINT style)
@@ -145,18 +131,18 @@ DialogTemplate MessageBoxLayout::Build(LPCSTR text, LPCSTR caption, UINT style)
     const int clientHeight = rowTop + buttonHeight + margin;
 
     if (icon) {
-        DialogItemTemplate item = Item("STATIC", SS_ICON, kStaticId, margin, margin, iconSize, iconSize, {});
+        DialogItemTemplate item = DialogItemTemplate::Control("STATIC", SS_ICON, kStaticId, margin, margin, iconSize, iconSize, {});
         item.textOrdinal = *icon;
         box.items.push_back(std::move(item));
     }
     int textTop = margin + (contentHeight - static_cast<int>(textSize.cy)) / 2;
-    box.items.push_back(Item("STATIC", SS_LEFT | SS_NOPREFIX | WS_GROUP, kStaticId, margin + iconSize + iconGap, textTop,
+    box.items.push_back(DialogItemTemplate::Control("STATIC", SS_LEFT | SS_NOPREFIX | WS_GROUP, kStaticId, margin + iconSize + iconGap, textTop,
         textSize.cx + 1, textSize.cy, message));
     int x = (clientWidth - rowWidth) / 2;
     const int defaultButton = DefaultButton(style);
     for (size_t i = 0; i < buttons.size(); ++i) {
         DWORD buttonStyle = (buttons[i] == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | (i == 0 ? WS_GROUP : 0);
-        box.items.push_back(Item("BUTTON", buttonStyle, static_cast<WORD>(buttons[i]), x, rowTop, buttonWidth, buttonHeight, LabelOf(buttons[i])));
+        box.items.push_back(DialogItemTemplate::Control("BUTTON", buttonStyle, static_cast<WORD>(buttons[i]), x, rowTop, buttonWidth, buttonHeight, LabelOf(buttons[i])));
         x += buttonWidth + buttonGap;
     }
 

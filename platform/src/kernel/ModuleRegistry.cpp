@@ -64,6 +64,15 @@ PrivateCopy OpenPrivateCopy(const std::filesystem::path& module)
     return { library, std::move(copy) };
 }
 
+// The files of ended copies the loader did not unload. The loader keeps such a copy for the life of
+// the process, under its name, so the file stays open as long: a later desktop's copy given the same
+// descriptor would be handed the kept module instead.
+std::vector<UniqueFd>& KeptCopyFiles()
+{
+    static std::vector<UniqueFd> files;
+    return files;
+}
+
 std::span<const uint8_t> ResourcesIn(void* library)
 {
     auto* data = static_cast<const uint8_t*>(dlsym(library, "qor_module_resources"));
@@ -241,7 +250,7 @@ void ModuleRegistry::FreeProgramInstance(Instance* instance)
     // copy still answers to its name, so its file stays open for good.
     if (void* kept = dlopen(CopyName(instance->copyFile).c_str(), RTLD_NOW | RTLD_NOLOAD)) {
         dlclose(kept);
-        m_keptCopyFiles.push_back(std::move(instance->copyFile));
+        KeptCopyFiles().push_back(std::move(instance->copyFile));
     }
     std::erase_if(module.instances, [&](const auto& i) { return i.get() == instance; });
 }

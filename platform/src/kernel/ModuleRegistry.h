@@ -80,7 +80,6 @@ private:
     std::filesystem::path m_dir;
     std::vector<std::filesystem::path> m_extraDirs;
     std::vector<std::unique_ptr<Module>> m_modules;
-    std::vector<UniqueFd> m_keptCopyFiles; // of ended copies the loader did not unload
 };
 
 // "C:\DIR\Kesmo.exe" -> "KESMO"

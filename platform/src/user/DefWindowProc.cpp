@@ -11,6 +11,7 @@
 #include "user/ScreenSaverStarter.h"
 #include "user/NonClientPainter.h"
 #include "user/SizeMoveLoop.h"
+#include "user/TaskList.h"
 #include "user/TextCopy.h"
 #include "user/CurrentWindows.h"
 
@@ -157,6 +158,9 @@ void SystemCommand(WindowManager& wm, HWND hwnd, WPARAM command, LPARAM lParam)
         return;
     case SC_CLOSE:
         wm.Send(hwnd, WM_CLOSE, 0, 0);
+        return;
+    case SC_TASKLIST:
+        TaskList::Run();
         return;
     case SC_SCREENSAVE:
         ScreenSaverStarter::RunConfiguredSaver();

@@ -34,6 +34,7 @@ LPARAM PackPoint(POINT p)
 InputRouter::InputRouter(WindowManager& windows)
     : m_windows(windows)
     , m_saver(windows)
+    , m_switchKeys(windows)
 {
     m_cursor = POINT { m_windows.Settings().Metric(SM_CXSCREEN) / 2, m_windows.Settings().Metric(SM_CYSCREEN) / 2 };
     m_shape = m_windows.Cursors().Standard(IDC_ARROW);
@@ -260,9 +261,22 @@ LPARAM InputRouter::KeyData(const Event& e)
     return static_cast<LPARAM>(data);
 }
 
+SwitchKeys::Press InputRouter::PressOf(const Event& e) const
+{
+    return SwitchKeys::Press { e.vk, e.alt, KeyState(VK_CONTROL) < 0, KeyState(VK_SHIFT) < 0 };
+}
+
 InputRouter::Route InputRouter::RouteKey(const Event& e, Task& self) const
 {
     Route r;
+    if (e.down && m_switchKeys.AsksForTaskList(PressOf(e))) {
+        if (Window* active = m_windows.Find(m_windows.Focus().Active())) {
+            r.task = active->task;
+            r.to = active->task == &self ? Route::To::Self : Route::To::OtherTask;
+            r.msg = MSG { active->handle, WM_SYSCOMMAND, SC_TASKLIST, 0, e.time, e.pt };
+            return r;
+        }
+    }
     Window* w = m_windows.Find(m_windows.Focus().Focus());
     bool system = e.alt || e.vk == VK_F10;
     if (!w) {
@@ -312,6 +326,8 @@ void InputRouter::NoteTaken(const Event& e, const Route& route)
     }
     if (e.kind == Kind::Key && e.down && route.to == Route::To::Self)
         m_lastPress = Press { route.msg, e.typed };
+    if (e.kind == Kind::Key && e.vk == VK_MENU && !e.down)
+        m_switchKeys.AltReleased();
 }
 
 std::optional<std::string> InputRouter::TypedBy(const MSG& msg) const
@@ -343,6 +359,11 @@ bool InputRouter::Take(Task& self, HWND filter, UINT filterMin, UINT filterMax, 
         }
         if ((filter && r.msg.hwnd != filter) || !InMessageFilter(r.msg.message, filterMin, filterMax))
             return false;
+        if (e.kind == Kind::Key && e.down && m_switchKeys.Switch(PressOf(e))) {
+            m_events.pop_front();
+            NoteTaken(e, r);
+            continue;
+        }
         if (e.kind == Kind::Key && hooks.Any(WH_KEYBOARD)
             && hooks.Call(WH_KEYBOARD, remove ? HC_ACTION : HC_NOREMOVE, r.msg.wParam, r.msg.lParam)) {
             m_events.pop_front();

@@ -6,6 +6,7 @@
 
 #include "display/InputSink.h"
 #include "user/ScreenSaverStarter.h"
+#include "user/SwitchKeys.h"
 #include "platform/Messages.h"
 
 #include <array>
@@ -97,6 +98,7 @@ private:
     void Push(Event e);
     [[nodiscard]] Route RouteMouse(const Event& e, Task& self);
     [[nodiscard]] Route RouteKey(const Event& e, Task& self) const;
+    [[nodiscard]] SwitchKeys::Press PressOf(const Event& e) const;
     [[nodiscard]] Task* LikelyTask(const Event& e) const;
     [[nodiscard]] UINT ButtonMessage(const Event& e, const Window& target, bool client) const;
     // Side effects of taking a button press: activation by the mouse, the cursor shape.
@@ -122,6 +124,7 @@ private:
     UINT m_placeSerial = 0;
     bool m_hostBehind = false;
     ScreenSaverStarter m_saver;
+    SwitchKeys m_switchKeys;
 
     struct Click {
         HWND hwnd;

@@ -29,10 +29,14 @@ constexpr UINT kPeerHold = WM_USER + 10;
 constexpr UINT kPeerFrame = WM_USER + 11;
 // wParam ms from now the peer's timer shows a box owned by the peer's window: with lParam
 // kPeerMessageBox a message box, whose answer becomes the window's text ("Answer 1"); with
-// kPeerDialog TESTDLG's "FONTED" dialog, whose OK puts "Pushed" in its label and whose Cancel ends it.
+// kPeerDialog TESTDLG's "FONTED" dialog, whose OK puts "Pushed" in its label and whose Cancel ends it;
+// with kPeerSystemModalBox the message box, system-modal.
 constexpr UINT kPeerBoxLater = WM_USER + 12;
 constexpr LPARAM kPeerMessageBox = 0;
 constexpr LPARAM kPeerDialog = 1;
+constexpr LPARAM kPeerSystemModalBox = 2;
+// The peer's window takes TESTMENU's menu bar "MAINMENU".
+constexpr UINT kPeerMenuBar = WM_USER + 13;
 
 struct PeerHoldings {
     HINSTANCE library;

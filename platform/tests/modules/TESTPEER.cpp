@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Input.h"
 #include "platform/Memory.h"
+#include "platform/Menus.h"
 #include "platform/MessageBox.h"
 #include "platform/Multimedia.h"
 #include "platform/Tasks.h"
@@ -60,8 +61,9 @@ BOOL PeerDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
 
 void ShowBox(HWND hwnd)
 {
-    if (g_boxKind == kPeerMessageBox) {
-        int answer = MessageBox(hwnd, "A box over a menu", "Peer", MB_OK);
+    if (g_boxKind != kPeerDialog) {
+        UINT modality = g_boxKind == kPeerSystemModalBox ? MB_SYSTEMMODAL : 0;
+        int answer = MessageBox(hwnd, "A box over a menu", "Peer", MB_OK | modality);
         SetWindowText(hwnd, ("Answer " + std::to_string(answer)).c_str());
         return;
     }
@@ -92,6 +94,8 @@ LRESULT PeerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         SetWindowLong(hwnd, GWL_STYLE, GetWindowLong(hwnd, GWL_STYLE) | WS_CAPTION | WS_SYSMENU);
         SetWindowPos(hwnd, HWND_TOP, static_cast<int>(wParam), 40, 300, 200, SWP_SHOWWINDOW);
         return 0;
+    case kPeerMenuBar:
+        return SetMenu(hwnd, LoadMenu(LoadLibrary("TESTMENU"), "MAINMENU"));
     case kPeerBoxLater:
         g_boxKind = lParam;
         SetTimer(hwnd, kBoxTimer, wParam, nullptr);

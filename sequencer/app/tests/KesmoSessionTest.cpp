@@ -264,6 +264,35 @@ TEST_F(KesmoSessionTest, TheSessionEndAsksAboutTheModifiedSongFirst)
     EXPECT_GT(GetPrivateProfileString("Options", "Save Settings", "", saved, sizeof saved, "KESMO.INI"), 0);
 }
 
+// End Task in the Task List closes KESMO as its Close does: it asks about its modified song first.
+// Cancel keeps it; No lets it end.
+TEST_F(KesmoSessionTest, TheTaskListsEndTaskAsksAboutTheModifiedSong)
+{
+    SongChange change = MakeSongChange(-1, CHG_NAME);
+    SendMessage(m_main, UM_SONGCHANGED, 0, reinterpret_cast<LPARAM>(&change));
+    const std::string question = "(Untitled) has been changed.\nWould you like to save changes?";
+    auto endTask = [&](int answer) {
+        Keys({ VK_CONTROL, VK_ESCAPE });
+        const HWND taskList = FindWindow("#32770", "Task List");
+        ASSERT_TRUE(IsWindow(taskList)) << "Ctrl+Esc opened the Task List";
+        EXPECT_TRUE(platform::SaveScreenshot(platform::testing::ScreenshotPath("kesmo-tasklist.png").c_str()));
+        m_desktop.QueueMessageBoxAnswer(answer);
+        TypeChord(m_desktop, { VK_MENU, 'E' });
+        m_desktop.RunUntilIdle();
+        EXPECT_FALSE(IsWindow(taskList));
+    };
+
+    endTask(IDCANCEL);
+    ASSERT_EQ(m_desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_desktop.MessageBoxes()[0].text, question);
+    EXPECT_TRUE(IsWindow(m_main)) << "Cancel keeps KESMO";
+
+    endTask(IDNO);
+    ASSERT_EQ(m_desktop.MessageBoxes().size(), 2u);
+    EXPECT_EQ(m_desktop.MessageBoxes()[1].text, question);
+    EXPECT_FALSE(IsWindow(m_main)) << "No lets KESMO end";
+}
+
 // One-line help draws a menu's description over the caption while the main window is active and
 // help is on; a closed menu brings the caption back.
 TEST_F(KesmoSessionTest, OneLineHelpShowsAMenusDescriptionInTheCaption)
