@@ -24,10 +24,17 @@ using ::testing::IsEmpty;
 namespace {
 
 // The host as the display stands for it: its pointer has a place of its own, which the user moves
-// and a placing sets, and it reports each placing once the display has carried it out.
+// and a placing sets, and it reports each placing once the display has carried it out. Made, it is
+// the pointer of a display whose window has just come up.
 class FakeHost : public platform::display::HostPointer {
 public:
-    FakeHost() { platform::display::SetHostPointer(this); }
+    FakeHost()
+    {
+        platform::display::SetHostPointer(this);
+        platform::display::DisplayEvent arrived;
+        arrived.kind = platform::display::DisplayEvent::Kind::PointerArrived;
+        platform::display::Deliver(arrived);
+    }
     ~FakeHost() override { platform::display::SetHostPointer(nullptr); }
     FakeHost(const FakeHost&) = delete;
     FakeHost& operator=(const FakeHost&) = delete;
@@ -180,6 +187,34 @@ TEST(SaverPointerTest, TheNightSkyHidesThePointerUntilItEnds)
     desktop.Key(at + 20, 'A', false);
     desktop.RunUntil([] { return !FindWindow("NightSkyClass", nullptr); }, at + 1000);
     ASSERT_FALSE(FindWindow("NightSkyClass", nullptr));
+    desktop.RunUntilIdle();
+    EXPECT_TRUE(host.shown) << "shown again once it has ended";
+}
+
+// A display that comes up late still confines its pointer as a program asked before.
+TEST(HostPointerArrivalTest, AClipFromBeforeTheDisplayHolds)
+{
+    TestDesktop desktop;
+    const RECT knob { 10, 20, 37, 48 };
+    ClipCursor(&knob);
+    FakeHost host;
+    ASSERT_TRUE(host.confined.has_value());
+    EXPECT_TRUE(EqualRect(&*host.confined, &knob));
+}
+
+// Started before the display's window is up, the saver's hiding of the pointer holds once it is.
+TEST(SaverPointerTest, TheNightSkyHidesThePointerOfADisplayThatComesUpAfterIt)
+{
+    TestDesktop desktop;
+    desktop.InstallScreenSavers();
+    ASSERT_GE(WinExec("NIGHTSKY.SCR /s", SW_SHOW), 32u);
+    ASSERT_TRUE(FindWindow("NightSkyClass", nullptr));
+    FakeHost host;
+    EXPECT_FALSE(host.shown) << "hidden over the sky from the start";
+    const uint64_t at = desktop.ElapsedMs();
+    desktop.Key(at + 10, 'A', true);
+    desktop.Key(at + 20, 'A', false);
+    desktop.RunUntil([] { return !FindWindow("NightSkyClass", nullptr); }, at + 1000);
     desktop.RunUntilIdle();
     EXPECT_TRUE(host.shown) << "shown again once it has ended";
 }

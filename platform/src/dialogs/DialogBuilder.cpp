@@ -3,7 +3,6 @@
 #include "dialogs/DialogNavigation.h"
 #include "dialogs/DialogState.h"
 #include "dialogs/DialogUnits.h"
-#include "platform/Input.h"
 #include "platform/Painting.h"
 #include "platform/Rects.h"
 #include "platform/SystemMetrics.h"
@@ -82,15 +81,6 @@ bool DialogBuilder::CreateControls(HWND hwnd, const DialogTemplate& dialog, cons
     return true;
 }
 
-void DialogBuilder::Show(HWND dialog)
-{
-    HWND active = GetActiveWindow();
-    if (active && active != dialog)
-        SendMessage(active, WM_CANCELMODE, 0, 0);
-    if (IsWindow(dialog))
-        ShowWindow(dialog, SW_SHOWNORMAL);
-}
-
 HWND DialogBuilder::Create(const DialogTemplate& dialog, const DialogRequest& request)
 {
     DWORD exStyle = 0;
@@ -130,7 +120,7 @@ HWND DialogBuilder::Create(const DialogTemplate& dialog, const DialogRequest& re
     if (focus && first)
         DialogNavigation::Focus(hwnd, first);
     if (dialog.style & WS_VISIBLE) {
-        Show(hwnd);
+        ShowWindow(hwnd, SW_SHOWNORMAL);
         UpdateWindow(hwnd);
     }
     return IsWindow(hwnd) ? hwnd : HWND();

@@ -25,9 +25,6 @@ class DialogBuilder {
 public:
     // 0 when the dialog or one of its controls could not be made.
     [[nodiscard]] static HWND Create(const DialogTemplate& dialog, const DialogRequest& request);
-    // Shows a dialog or message box. The active window is first told WM_CANCELMODE, so a menu it
-    // tracks or a capture it holds ends and the box's first click is the box's.
-    static void Show(HWND dialog);
 
 private:
     // `base` is the dialog units' base: the system font's, or 4 and 8 for a template in pixels.

@@ -1,6 +1,5 @@
 #include "dialogs/ModalLoop.h"
 
-#include "dialogs/DialogBuilder.h"
 #include "dialogs/DialogKeyboard.h"
 #include "dialogs/DialogState.h"
 #include "kernel/Desktop.h"
@@ -93,7 +92,7 @@ int ModalLoop::Run(HWND dialog, int filterCode, const std::function<void()>& fir
     auto style = static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE));
     if (!running.ended && IsWindow(dialog)) {
         if (!(style & WS_VISIBLE))
-            DialogBuilder::Show(dialog);
+            ShowWindow(dialog, SW_SHOWNORMAL);
         UpdateWindow(dialog);
     }
     bool idleSeen = false;

@@ -140,6 +140,9 @@ void Deliver(const DisplayEvent& e)
     case DisplayEvent::Kind::PointerPlaced:
         sink->PointerPlaced(e.code);
         break;
+    case DisplayEvent::Kind::PointerArrived:
+        sink->PointerArrived();
+        break;
     }
 }
 

@@ -14,7 +14,7 @@ union SDL_Event;
 namespace platform::display {
 
 struct DisplayEvent {
-    enum class Kind { MouseMove, MouseButton, Key, Quit, DropFile, PointerPlaced };
+    enum class Kind { MouseMove, MouseButton, Key, Quit, DropFile, PointerPlaced, PointerArrived };
     Kind kind = Kind::Quit;
     POINT at; // screen pixels, mouse events
     UINT code = 0; // virtual key or button; the serial of a placing of the pointer

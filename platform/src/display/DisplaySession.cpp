@@ -85,7 +85,16 @@ void DisplaySession::Run()
         shared->width = screen.Width();
         shared->staging.assign(static_cast<size_t>(screen.Width()) * screen.Height(), 0);
     }
-    SetHostPointer(this);
+    // Registered holding the CPU, so the desktop's cursor calls see it or the state they left is
+    // handed to it; after the session's end it stays unregistered.
+    m_desktop.ScheduleInterrupt(m_desktop.Clock().NowMs(), [this, shared] {
+        if (shared->stop)
+            return;
+        SetHostPointer(this);
+        DisplayEvent arrived;
+        arrived.kind = DisplayEvent::Kind::PointerArrived;
+        Deliver(arrived);
+    });
     while (!shared->stop) {
         for (const DisplayEvent& e : window->WaitEvents(kFrameMs))
             m_desktop.ScheduleInterrupt(m_desktop.Clock().NowMs(), [e] { Deliver(e); });

@@ -26,6 +26,9 @@ public:
     // The host pointer went where HostPointer::Place asked with this serial (or stayed, when the
     // window did not have it); positions reported after this are measured from there.
     virtual void PointerPlaced(UINT serial) = 0;
+    // The display's window came up with a host pointer of its own, now registered: it takes the
+    // state the cursor calls asked for, which may have come before there was a window.
+    virtual void PointerArrived() = 0;
 };
 
 // Registers the sink (null: input is dropped). The caller keeps it alive while registered.

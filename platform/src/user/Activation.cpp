@@ -1,6 +1,7 @@
 #include "user/Activation.h"
 
 #include "kernel/Desktop.h"
+#include "menus/MenuTracker.h"
 #include "platform/Windows.h"
 #include "user/WindowManager.h"
 
@@ -56,6 +57,10 @@ HWND Activation::SetActive(HWND hwnd, WPARAM how)
     if (hwnd == old)
         return old;
     bool minimized = w && w->Minimized();
+    // A menu the window leaving has open ends, with the capture it holds, whatever moved the
+    // activation: what the user does next goes to the window coming up.
+    if (old && m_windows.Find(old))
+        m_windows.Send(old, WM_CANCELMODE, 0, 0);
     if (old && m_windows.Find(old)) {
         m_windows.Send(old, WM_NCACTIVATE, FALSE, 0);
         m_windows.Send(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(hwnd.value, minimized ? 1 : 0));
@@ -93,10 +98,12 @@ HWND Activation::SetCapture(HWND hwnd)
 
 HWND Activation::NextToActivate(HWND leaving) const
 {
+    // A menu's pop-up shows for its owner and never takes the activation, nor the keys with it.
+    const WindowClass* menuPopup = m_windows.FindClass(MenuTracker::kPopupClass, HINSTANCE());
     auto candidate = [&](HWND h) {
         Window* w = m_windows.Find(h);
         return w && h != leaving && !w->destroying && w->Visible() && !w->Disabled()
-            && !m_windows.IsDescendant(leaving, h);
+            && !m_windows.IsDescendant(leaving, h) && !(menuPopup && w->cls == menuPopup);
     };
     Window* w = m_windows.Find(leaving);
     if (w && w->owner && candidate(w->owner))

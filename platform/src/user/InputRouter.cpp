@@ -83,6 +83,14 @@ void InputRouter::PointerPlaced(UINT serial)
         m_hostBehind = false;
 }
 
+void InputRouter::PointerArrived()
+{
+    if (display::HostPointer* host = display::CurrentHostPointer()) {
+        host->Show(m_showCount >= 0);
+        ConfineHostPointer(*host);
+    }
+}
+
 void InputRouter::MoveTo(POINT screen)
 {
     screen = Clamped(screen);
@@ -457,14 +465,19 @@ void InputRouter::ClipCursor(const RECT* rect)
         m_clip = gdi::Intersection(gdi::Normalized(*rect), m_windows.ScreenBounds());
     const POINT before = m_cursor;
     MoveTo(m_cursor);
-    // A clip to the whole screen, as a program restores it, leaves the host pointer free to leave.
     if (display::HostPointer* host = display::CurrentHostPointer()) {
-        const RECT screen = m_windows.ScreenBounds();
-        const bool confined = m_clipped && !EqualRect(&m_clip, &screen);
-        host->Confine(confined ? &m_clip : nullptr);
+        ConfineHostPointer(*host);
         if (m_cursor.x != before.x || m_cursor.y != before.y)
             PlaceHostPointer(*host);
     }
+}
+
+void InputRouter::ConfineHostPointer(display::HostPointer& host) const
+{
+    // A clip to the whole screen, as a program restores it, leaves the host pointer free to leave.
+    const RECT screen = m_windows.ScreenBounds();
+    const bool confined = m_clipped && !EqualRect(&m_clip, &screen);
+    host.Confine(confined ? &m_clip : nullptr);
 }
 
 RECT InputRouter::ClipRect() const

@@ -44,6 +44,7 @@ public:
     // The display's window closed: the session ends.
     void CloseRequested() override;
     void PointerPlaced(UINT serial) override;
+    void PointerArrived() override;
 
     // The next input message for the task, if the event at the head of the queue falls to it.
     bool Take(Task& self, HWND filter, UINT filterMin, UINT filterMax, MSG* msg, bool remove);
@@ -95,6 +96,7 @@ private:
     void MoveTo(POINT screen);
     // The host pointer goes where the cursor is; what it reports before it got there is dropped.
     void PlaceHostPointer(display::HostPointer& host);
+    void ConfineHostPointer(display::HostPointer& host) const;
     void Push(Event e);
     [[nodiscard]] Route RouteMouse(const Event& e, Task& self);
     [[nodiscard]] Route RouteKey(const Event& e, Task& self) const;
