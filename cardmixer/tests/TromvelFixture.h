@@ -52,16 +52,7 @@ protected:
         m_desktop.RunUntilIdle();
         return FindWindow("QRAK", nullptr);
     }
-    static HWND PanelOf(HWND frame)
-    {
-        for (HWND child = GetWindow(frame, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            char name[16] = "";
-            GetClassName(child, name, sizeof name);
-            if (std::string(name) == "QorDlg")
-                return child;
-        }
-        return HWND();
-    }
+    static HWND PanelOf(HWND frame) { return platform::testing::ChildOfClass(frame, "QorDlg"); }
     static bool Running() { return bool(FindWindow("QRAK", nullptr)); }
     void Close(HWND frame)
     {

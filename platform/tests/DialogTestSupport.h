@@ -126,6 +126,18 @@ inline POINT CenterOf(HWND hwnd)
     return POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
 }
 
+// The first child of `parent` of the window class, or none.
+inline HWND ChildOfClass(HWND parent, const std::string& className)
+{
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[64] = "";
+        GetClassName(child, name, sizeof name);
+        if (name == className)
+            return child;
+    }
+    return HWND();
+}
+
 // A test of controls made in a shown dialog (TESTDLG's empty one) whose procedure records them.
 class ControlTest : public ::testing::Test {
 protected:

@@ -7,14 +7,13 @@
 #include <algorithm>
 
 using platform::card::VirtualCard;
+using platform::card::MixerValuePath;
 using platform::testing::kPointerArg;
 
 namespace {
 
 constexpr UINT kKaraokeOn = 0x400A;
 constexpr UINT kKaraokeOff = 0x400B;
-
-std::string ValuePath(DWORD id, size_t index) { return "mixer." + std::to_string(id) + "." + std::to_string(index); }
 
 // The control a details record names and how many values it carries, or an error. A set may carry
 // two sides for a one-channel control, as a stereo level's thumbs would.
@@ -41,7 +40,7 @@ bool FreshSelection(const VirtualCard& card, const platform::card::MixerControlS
 {
     constexpr DWORD kUnset = ~DWORD(0);
     for (WORD item = 0; item < control.items; ++item)
-        if (card.Read(ValuePath(control.id, item), kUnset) != kUnset)
+        if (card.Read(MixerValuePath(control.id, item), kUnset) != kUnset)
             return false;
     return control.items > 0;
 }
@@ -133,7 +132,7 @@ MMRESULT mixerGetControlDetails(HMIXER handle, LPMIXERCONTROLDETAILS details, DW
         return error;
     auto* values = static_cast<DWORD*>(details->paDetails);
     for (size_t i = 0; i < count; ++i)
-        values[i] = card.ReadLevel(ValuePath(control->id, i));
+        values[i] = card.ReadLevel(MixerValuePath(control->id, i));
     if (FreshSelection(card, *control))
         values[0] = 1;
     return MMSYSERR_NOERROR;
@@ -155,14 +154,14 @@ MMRESULT mixerSetControlDetails(HMIXER handle, LPMIXERCONTROLDETAILS details, DW
         return MMSYSERR_ERROR;
     if (details->cChannels > control->channels) {
         // The one channel plays the louder side: raising either thumb is heard.
-        card.Write(ValuePath(control->id, 0), std::max(values[0], values[1]));
+        card.Write(MixerValuePath(control->id, 0), std::max(values[0], values[1]));
     } else {
         for (size_t i = 0; i < count; ++i)
-            card.Write(ValuePath(control->id, i), values[i]);
+            card.Write(MixerValuePath(control->id, i), values[i]);
     }
     // One value for a two-channel control sets both sides.
     if (details->cChannels == 1 && control->channels == 2 && control->items == 0)
-        card.Write(ValuePath(control->id, 1), values[0]);
+        card.Write(MixerValuePath(control->id, 1), values[0]);
     card.PostMixerChange(control->id);
     return MMSYSERR_NOERROR;
 }

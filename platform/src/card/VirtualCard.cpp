@@ -41,6 +41,7 @@ float RecordFactor(DWORD value)
 } // namespace
 
 std::string AuxPath(UINT device, std::string_view what) { return "aux" + std::to_string(device) + "." + std::string(what); }
+std::string MixerValuePath(DWORD id, size_t index) { return "mixer." + std::to_string(id) + "." + std::to_string(index); }
 
 VirtualCard& VirtualCard::Instance()
 {
@@ -326,22 +327,20 @@ std::pair<float, float> VirtualCard::RecordGain() const
     if (!m_profile.recordInput)
         return { 1.0f, 1.0f };
     const RecordInputSpec& input = *m_profile.recordInput;
-    const std::string sources = "mixer." + std::to_string(input.sources) + ".";
     // A multiplexer nobody set records from its first source.
     DWORD chosen = 0;
     if (const MixerControlSpec* multiplexer = MixerControl(input.sources)) {
         for (WORD item = 0; item < multiplexer->items; ++item) {
-            if (Read(sources + std::to_string(item))) {
+            if (Read(MixerValuePath(input.sources, item))) {
                 chosen = item;
                 break;
             }
         }
     }
     const DWORD id = input.firstGain + chosen;
-    const std::string gain = "mixer." + std::to_string(id) + ".";
     const MixerControlSpec* control = MixerControl(id);
-    const DWORD left = Read(gain + "0");
-    const DWORD right = control && control->channels > 1 ? Read(gain + "1") : left;
+    const DWORD left = Read(MixerValuePath(id, 0));
+    const DWORD right = control && control->channels > 1 ? Read(MixerValuePath(id, 1)) : left;
     return { RecordFactor(left), RecordFactor(right) };
 }
 

@@ -110,5 +110,7 @@ private:
 
 // Register paths of an auxiliary device.
 [[nodiscard]] std::string AuxPath(UINT device, std::string_view what);
+// Register path of one value (a side or an item) of a mixer-interface control.
+[[nodiscard]] std::string MixerValuePath(DWORD id, size_t index);
 
 } // namespace platform::card

@@ -73,16 +73,7 @@ protected:
                 return child;
         return HWND();
     }
-    HWND Mixer() const
-    {
-        for (HWND child = GetWindow(m_main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            char className[32] = {};
-            GetClassName(child, className, sizeof className);
-            if (std::string(className) == "RakKesmoCls")
-                return child;
-        }
-        return HWND();
-    }
+    HWND Mixer() const { return platform::testing::ChildOfClass(m_main, "RakKesmoCls"); }
     // The state text of the status pane.
     std::string State() const
     {

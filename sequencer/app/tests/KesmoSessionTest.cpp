@@ -369,16 +369,7 @@ protected:
         m_desktop.QueueMessageBoxAnswer(IDNO);
         KesmoSessionTest::TearDown();
     }
-    HWND Mixer() const
-    {
-        for (HWND child = GetWindow(m_main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            char className[32] = {};
-            GetClassName(child, className, sizeof className);
-            if (std::string(className) == "RakKesmoCls")
-                return child;
-        }
-        return HWND();
-    }
+    HWND Mixer() const { return platform::testing::ChildOfClass(m_main, "RakKesmoCls"); }
     void ClickAt(HWND control)
     {
         m_desktop.ClickMiddleOf(control);
