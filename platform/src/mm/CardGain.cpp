@@ -8,10 +8,24 @@ namespace platform::mm {
 
 namespace {
 
-std::atomic<float> g_synth[2] { 1.0f, 1.0f };
-std::atomic<float> g_wave[2] { 1.0f, 1.0f };
-std::atomic<float> g_cd[2] { 1.0f, 1.0f };
-std::atomic<float> g_record[2] { 1.0f, 1.0f };
+// A gain a side, set on the CPU and read by the audio thread.
+class SideGains {
+public:
+    void Set(float left, float right)
+    {
+        m_sides[0].store(left, std::memory_order_relaxed);
+        m_sides[1].store(right, std::memory_order_relaxed);
+    }
+    [[nodiscard]] float Of(bool right) const { return m_sides[right ? 1 : 0].load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<float> m_sides[2] { 1.0f, 1.0f };
+};
+
+SideGains g_synth;
+SideGains g_wave;
+SideGains g_cd;
+SideGains g_record;
 std::optional<std::pair<WORD, WORD>> g_waveIds; // the CPU's holder only
 std::string g_synthName; // the CPU's holder only
 
@@ -19,37 +33,27 @@ std::string g_synthName; // the CPU's holder only
 
 void SetCardGain(float synthLeft, float synthRight, float waveLeft, float waveRight)
 {
-    g_synth[0].store(synthLeft, std::memory_order_relaxed);
-    g_synth[1].store(synthRight, std::memory_order_relaxed);
-    g_wave[0].store(waveLeft, std::memory_order_relaxed);
-    g_wave[1].store(waveRight, std::memory_order_relaxed);
+    g_synth.Set(synthLeft, synthRight);
+    g_wave.Set(waveLeft, waveRight);
 }
 
-float CardSynthGain(bool right) { return g_synth[right ? 1 : 0].load(std::memory_order_relaxed); }
-float CardWaveGain(bool right) { return g_wave[right ? 1 : 0].load(std::memory_order_relaxed); }
+float CardSynthGain(bool right) { return g_synth.Of(right); }
+float CardWaveGain(bool right) { return g_wave.Of(right); }
 
-void SetCardCdGain(float left, float right)
-{
-    g_cd[0].store(left, std::memory_order_relaxed);
-    g_cd[1].store(right, std::memory_order_relaxed);
-}
+void SetCardCdGain(float left, float right) { g_cd.Set(left, right); }
 
 float CardLineGain(CardLine line, bool right)
 {
     if (line == CardLine::Cd)
-        return g_cd[right ? 1 : 0].load(std::memory_order_relaxed);
+        return g_cd.Of(right);
     return CardWaveGain(right);
 }
 
-void SetCardRecordGain(float left, float right)
-{
-    g_record[0].store(left, std::memory_order_relaxed);
-    g_record[1].store(right, std::memory_order_relaxed);
-}
+void SetCardRecordGain(float left, float right) { g_record.Set(left, right); }
 
 void ApplyCardRecordGain(std::span<uint8_t> bytes, WORD channels, WORD bitsPerSample)
 {
-    const float gain[2] = { g_record[0].load(std::memory_order_relaxed), g_record[1].load(std::memory_order_relaxed) };
+    const float gain[2] = { g_record.Of(false), g_record.Of(true) };
     // Left and right as they come: the recording stays byte for byte what was heard.
     if ((gain[0] == 1.0f && gain[1] == 1.0f) || channels == 0)
         return;
