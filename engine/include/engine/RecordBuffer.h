@@ -1,8 +1,9 @@
 #pragma once
 // A take being built from channel messages in time order: note-ons wait in its table for their
 // note-offs, which give them their durations (the engine's EngPairNoteOff), and a note-off whose
-// note-on never came becomes a whole note from the take's start. Recording fills one at interrupt
-// time; the song reader builds each track of a file through one. The sequencer core makes them.
+// note-on never came becomes a whole note from the take's start, as a key held before recording
+// began. Recording fills one at interrupt time; the song reader builds each track of a file through
+// one, and keeps such a note-off of a file away from it. The sequencer core makes them.
 
 #include "engine/EngineHeapObject.h"
 #include "engine/EventCursor.h"

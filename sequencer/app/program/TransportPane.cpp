@@ -19,6 +19,8 @@
 
 #include "platform/Windows.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT kBlinkTimer = 1;
@@ -66,12 +68,12 @@ void NoticeTempoChange(uint16_t repaint)
     TransportCommand(TC_TRACK_CHANGE, 0, &change);
 }
 
-// Beats per minute of a tempo in microseconds per quarter; a tempo of 0 counts as 1.
+// Beats per minute of a tempo in microseconds per quarter, to the nearest: a tempo through the
+// offset seldom comes out whole. A tempo of 0 counts as 1.
 int BeatsPerMinute(uint32_t tempo)
 {
-    TempoOffset converter;
-    converter.Set(static_cast<int32_t>(tempo));
-    return static_cast<int>(converter.TempoValue::Get());
+    const uint64_t divisor = std::max<uint32_t>(tempo, 1);
+    return static_cast<int>((kMicrosecondsPerMinute + divisor / 2) / divisor);
 }
 
 } // namespace
@@ -293,9 +295,12 @@ void TransportPane::OnSlider(HWND dialog, WORD code)
 void TransportPane::OnTempo(HWND dialog)
 {
     Song& song = TheSong();
-    const auto bpm = static_cast<int32_t>(SendDlgItemMessage(dialog, IDC_TEMPO, CM_GETVALUE, 0, 0));
+    // The number shows the tempo through the offset; the map keeps the tempo before it, held at the
+    // number's slowest so that a file can still hold it.
+    const auto shown = static_cast<int32_t>(SendDlgItemMessage(dialog, IDC_TEMPO, CM_GETVALUE, 0, 0));
+    const int32_t offset = song.tempoOffset ? song.tempoOffset->BeatsPerMinute() : 0;
     TempoOffset converter;
-    converter.Set(bpm);
+    converter.Set(std::max(shown - offset, kTempoMin));
     const auto tempo = static_cast<uint32_t>(converter.TempoValue::Get());
     if (song.tempoMap)
         song.tempoMap->SetTempo(GoverningTempoClock(song, song.transport.clock), tempo, true, song);

@@ -27,6 +27,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -483,6 +488,138 @@ INSTANTIATE_TEST_SUITE_P(Cases, KesmoActivationTest,
     ::testing::Values(ActivationCase { "Stopped", {}, true }, ActivationCase { "Playing", { 14005 }, false },
         ActivationCase { "Paused", { 14005, 14009 }, true }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The tempo number as a user works it with the "+/-" offset set: clicks on its upper and lower
+// halves, the tempo the song then plays at, and the tempo Ctrl+S writes into the file.
+class KesmoTempoTest : public KesmoProgramTest {
+protected:
+    static constexpr int kOffsetId = 730;
+    static constexpr int kTempoId = 732;
+
+    void SetUp() override
+    {
+        Start(WriteSongFile(m_desktop, "SONG.MID", ThreeNoteSong()));
+        m_pane = PaneWith(kTempoId);
+        ASSERT_TRUE(m_pane);
+    }
+    // The number as the pane shows it.
+    int Shown(int id) const
+    {
+        char text[16] = {};
+        GetWindowText(GetDlgItem(m_pane, id), text, sizeof text);
+        return std::atoi(text);
+    }
+    // A press and release of the left button on the upper or lower half of a number.
+    void Click(int id, bool upperHalf)
+    {
+        RECT r;
+        GetWindowRect(GetDlgItem(m_pane, id), &r);
+        const int height = r.bottom - r.top;
+        const POINT at { (r.left + r.right) / 2, upperHalf ? r.top + height / 4 : r.bottom - height / 4 };
+        const uint64_t now = m_desktop.ElapsedMs();
+        m_desktop.MouseMove(now, at);
+        m_desktop.MouseButton(now, VK_LBUTTON, true, at);
+        m_desktop.MouseButton(now + 20, VK_LBUTTON, false, at);
+        m_desktop.RunUntil([] { return false; }, now + 100);
+    }
+    void Keys(UINT key, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            TypeChord(m_desktop, { key });
+    }
+    // "+/-" to the value with the keys, after a click that gives it the keyboard: Home for -100,
+    // then steps of ten and of one.
+    void SetOffset(int value)
+    {
+        Click(kOffsetId, false);
+        Keys(VK_HOME, 1);
+        Keys(VK_NEXT, (value + 100) / 10);
+        Keys(VK_ADD, (value + 100) % 10);
+        ASSERT_EQ(Shown(kOffsetId), value);
+    }
+    // Milliseconds from the first note-on to the second of a play from the start: one quarter.
+    double PlayedQuarterMs()
+    {
+        const uint64_t start = m_desktop.ElapsedMs();
+        m_desktop.ClickMiddleOf(GetDlgItem(m_pane, 702)); // Play
+        m_desktop.RunUntil([] { return false; }, start + 3000);
+        m_desktop.ClickMiddleOf(GetDlgItem(m_pane, 701)); // Stop
+        m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 100);
+        std::vector<uint64_t> onsets;
+        for (const auto& [ms, message] : m_desktop.Midi().ShortMessages())
+            if (ms >= start && (message & 0xF0) == 0x90 && (message >> 16 & 0xFF) != 0)
+                onsets.push_back(ms);
+        return onsets.size() >= 2 ? static_cast<double>(onsets[1] - onsets[0]) : 0.0;
+    }
+    // The first tempo event of the song's file, in microseconds per quarter; 0 for none.
+    uint32_t SavedTempo() const
+    {
+        std::ifstream in(m_desktop.DriveC() / "SONG.MID", std::ios::binary);
+        const std::vector<uint8_t> bytes { std::istreambuf_iterator<char>(in), {} };
+        for (size_t i = 0; i + 6 <= bytes.size(); ++i)
+            if (bytes[i] == 0xFF && bytes[i + 1] == 0x51 && bytes[i + 2] == 3)
+                return static_cast<uint32_t>(bytes[i + 3] << 16 | bytes[i + 4] << 8 | bytes[i + 5]);
+        return 0;
+    }
+
+    HWND m_pane;
+};
+
+struct TempoCase {
+    const char* name;
+    int offset;
+    int shownAtFirst; // the song's 120 beats per minute through the offset
+    std::vector<bool> upperHalf; // one click each
+    std::vector<int> shownAfter; // the number after each click
+};
+
+void PrintTo(const TempoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class KesmoTempoCaseTest : public KesmoTempoTest, public ::testing::WithParamInterface<TempoCase> { };
+
+TEST_P(KesmoTempoCaseTest, TheNumberShowsWhatPlaysAndAClickMovesItByOne)
+{
+    const TempoCase& c = GetParam();
+    SetOffset(c.offset);
+    EXPECT_EQ(Shown(kTempoId), c.shownAtFirst);
+    for (size_t i = 0; i < c.upperHalf.size(); ++i) {
+        Click(kTempoId, c.upperHalf[i]);
+        EXPECT_EQ(Shown(kTempoId), c.shownAfter[i]) << "after click " << i + 1;
+    }
+    const int chosen = c.shownAfter.back();
+    EXPECT_NEAR(PlayedQuarterMs(), 60000.0 / chosen, 2.0) << "a quarter at " << chosen << " beats per minute";
+
+    SetActiveWindow(m_main);
+    TypeChord(m_desktop, { VK_CONTROL, 'S' });
+    m_desktop.RunUntilIdle();
+    const uint32_t saved = SavedTempo();
+    ASSERT_NE(saved, 0u);
+    EXPECT_EQ(std::lround(60000000.0 / saved), chosen) << saved << " microseconds per quarter";
+    if (c.offset == 0) {
+        EXPECT_EQ(saved, 60000000u / static_cast<uint32_t>(chosen)) << "the tempo the number stores";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, KesmoTempoCaseTest,
+    ::testing::Values(TempoCase { "None", 0, 120, { true, true, false }, { 121, 122, 121 } },
+        TempoCase { "Plus10", 10, 130, { true, true, false }, { 131, 132, 131 } },
+        TempoCase { "Minus98", -98, 22, { true, false, false }, { 23, 22, 21 } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With "+/-" at 100 the slowest the number offers, 16, lies below anything the offset lets play: the
+// song goes to the slowest tempo the number sets before the offset, and the number shows what plays.
+TEST_F(KesmoTempoTest, ATempoBelowTheOffsetGoesToTheSlowestThatPlays)
+{
+    SetOffset(100);
+    ASSERT_EQ(Shown(kTempoId), 220);
+    Click(kTempoId, false);
+    Keys(VK_HOME, 1);
+    EXPECT_EQ(Shown(kTempoId), 116);
+    EXPECT_NEAR(PlayedQuarterMs(), 60000.0 / 116, 2.0);
+}
 
 } // namespace
 

@@ -54,6 +54,13 @@ TimedEvent MessageEvent(uint8_t status, uint8_t data1, uint8_t data2, uint8_t da
     return event;
 }
 
+// Whether a note-off of the number finds a note to end, by the pairing's rule: any channel.
+bool EndsAPendingNote(const RecordBuffer& buffer, uint8_t note)
+{
+    return std::any_of(buffer.pending, buffer.pending + buffer.pendingCount,
+        [note](const RecordBuffer::PendingNote& entry) { return entry.note->data1 == note; });
+}
+
 } // namespace
 
 SongReader::SongReader(BufReader& reader, Song& song, uint8_t& format)
@@ -239,6 +246,10 @@ uint16_t SongReader::Store(RecordBuffer& buffer, uint8_t status, uint8_t data1, 
 {
     const auto kind = static_cast<uint8_t>(status & 0xF0u);
     if (kind == kNoteOff || (kind == kNoteOn && data2 == 0)) {
+        // A file has no key that was down before it began: a note-off that ends no note is a stray
+        // one, such as a doubled note-off, and is dropped rather than made a note from the start.
+        if (!EndsAPendingNote(buffer, data1))
+            return buffer.failed ? READ_FAILED : READ_OK;
         const uint8_t noteOff[] = { status, data1, data2 };
         return EngPairNoteOff(&buffer, noteOff) == 0 && !buffer.failed ? READ_OK : READ_FAILED;
     }

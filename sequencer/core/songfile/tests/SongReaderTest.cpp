@@ -103,6 +103,14 @@ TEST_F(SongReaderTest, NoteOnWithVelocityZeroEndsTheNoteAndKeepsReleaseVelocity6
     EXPECT_EQ(TrackEvents(0), expected);
 }
 
+TEST_F(SongReaderTest, ANoteOffThatEndsNoNoteIsDropped)
+{
+    ASSERT_EQ(LoadBytes(FixtureBytes("doubled-note-offs.hex")), LOAD_OK);
+    // Read at 192 clocks per quarter; no note from the track's start.
+    const std::vector<StoredEvent> expected { { 0, kOn, 60, 100, 64, 192 }, { 384, kOn, 64, 100, 64, 192 } };
+    EXPECT_EQ(TrackEvents(0), expected);
+}
+
 TEST_F(SongReaderTest, SystemExclusiveKeepsTheRunningStatus)
 {
     ASSERT_EQ(LoadBytes(FixtureBytes("sysex-running-status.hex")), LOAD_OK);
@@ -282,11 +290,10 @@ TEST_F(SongReaderTest, NotesArePairedByNoteNumberWhateverTheirChannel)
 {
     const Bytes track = TrackChunk({ 0x00, 0x90, 60, 100, 0x10, 0x91, 60, 90, // same note on two channels
         0x10, 0x81, 60, 30, // ends the one entered first
-        0x10, 0x80, 61, 20, // a note-off without note: a whole note from the take's start
+        0x10, 0x80, 61, 20, // a note-off without note: dropped
         0x10, 0x80, 60, 40, 0x00, 0xFF, 0x2F, 0x00 });
     ASSERT_EQ(LoadBytes(Concat({ HeaderChunk(1, 1, 192), track })), LOAD_OK);
-    const std::vector<StoredEvent> expected { { 0, 0x90, 60, 100, 30, 32 }, { 0, 0x90, 61, 100, 20, 48 },
-        { 16, 0x91, 60, 90, 40, 48 } };
+    const std::vector<StoredEvent> expected { { 0, 0x90, 60, 100, 30, 32 }, { 16, 0x91, 60, 90, 40, 48 } };
     EXPECT_EQ(TrackEvents(0), expected);
 }
 

@@ -42,7 +42,8 @@ def duration(start, end):
 
 
 class Take:
-    """The notes of one record buffer: note-ons wait for a note-off of the same note number, any channel."""
+    """The notes of one record buffer: note-ons wait for a note-off of the same note number, any channel;
+    a note-off that finds none is dropped."""
 
     def __init__(self):
         self.notes = []  # [channel, note, velocity, start, duration]
@@ -54,7 +55,7 @@ class Take:
         self.notes.append([channel, note, velocity, self.current, 0])
         self.pending.append(len(self.notes) - 1)
 
-    def note_off(self, channel, note):
+    def note_off(self, note):
         if sum(1 for index in self.pending if self.notes[index][1] == note) > 1:
             self.ambiguous = True
         for slot, index in enumerate(self.pending):
@@ -63,7 +64,7 @@ class Take:
                 # The table keeps the order the notes began in.
                 del self.pending[slot]
                 return
-        self.notes.append([channel, note, 100, 0, duration(0, self.current)])
+        # A note-off that ends no note is dropped.
 
     def finish(self):
         for index in self.pending:
@@ -115,7 +116,7 @@ def expected_song(path):
             if message.type == 'note_on' and message.velocity > 0:
                 take.note_on(message.channel, message.note, message.velocity)
             elif message.type in ('note_on', 'note_off'):
-                take.note_off(message.channel, message.note)
+                take.note_off(message.note)
         for key, take in sorted(takes.items()):
             ambiguous = ambiguous or take.ambiguous
             track = key if midi.type == 0 else index
