@@ -49,7 +49,8 @@ struct SdlWindow::Handles {
     VideoSubsystem video;
     std::unique_ptr<SDL_Window, WindowDeleter> window;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
-    std::unique_ptr<SDL_Texture, TextureDeleter> texture;
+    std::unique_ptr<SDL_Texture, TextureDeleter> texture; // the whole of the last frame shown
+    bool framed = false;
 };
 
 SdlWindow::SdlWindow(std::unique_ptr<Handles> handles)
@@ -86,9 +87,14 @@ std::vector<DisplayEvent> SdlWindow::WaitEvents(int timeoutMs)
     SDL_Event event;
     if (!SDL_WaitEventTimeout(&event, timeoutMs))
         return events;
-    TranslateHostEvent(event, events);
-    while (SDL_PollEvent(&event))
+    bool exposed = false;
+    do {
+        exposed |= event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED;
         TranslateHostEvent(event, events);
+    } while (SDL_PollEvent(&event));
+    // Before the first frame the texture holds nothing worth showing.
+    if (exposed && m_handles->framed)
+        ShowFrame();
     return events;
 }
 
@@ -97,6 +103,12 @@ void SdlWindow::Present(const uint32_t* pixels, int width, const RECT& dirty)
     const SDL_Rect area { dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top };
     const uint32_t* first = pixels + static_cast<size_t>(dirty.top) * width + dirty.left;
     SDL_UpdateTexture(m_handles->texture.get(), &area, first, width * 4);
+    m_handles->framed = true;
+    ShowFrame();
+}
+
+void SdlWindow::ShowFrame()
+{
     SDL_RenderCopy(m_handles->renderer.get(), m_handles->texture.get(), nullptr, nullptr);
     SDL_RenderPresent(m_handles->renderer.get());
 }

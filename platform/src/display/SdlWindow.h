@@ -19,9 +19,11 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Waits up to `timeoutMs` for input and returns what came.
+    // Waits up to `timeoutMs` for input and returns what came. Where the host uncovered the window,
+    // which many hosts do not keep the pixels of, it shows the last frame again at once.
     [[nodiscard]] std::vector<DisplayEvent> WaitEvents(int timeoutMs);
-    // Copies `dirty` of a full-screen picture of COLORREF pixels (`width` per row) and shows it.
+    // Copies `dirty` of a full-screen picture of COLORREF pixels (`width` per row) into the frame it
+    // keeps, and shows that.
     void Present(const uint32_t* pixels, int width, const RECT& dirty);
 
     // The host pointer, in the window's pixels, which are the screen's. Placing moves it only when
@@ -35,6 +37,7 @@ public:
 private:
     struct Handles;
     explicit SdlWindow(std::unique_ptr<Handles> handles);
+    void ShowFrame();
 
     std::unique_ptr<Handles> m_handles;
 };
