@@ -23,7 +23,15 @@ constexpr uint64_t kBoxDelayMs = 100;
 constexpr int kGammaLeft = 220; // Beta's and Alpha's frames 100 and 200 to the left
 
 // What is going on when the keys come.
-enum class Setup { Plain, DialogOnGamma, MessageBoxOnGamma, BetaMinimised, MenuOpenOnGamma, SystemModalBoxOnGamma };
+enum class Setup {
+    Plain,
+    DialogOnGamma,
+    DialogOnHiddenGamma, // Gamma's window hidden, as a program's whose only face is a dialog
+    MessageBoxOnGamma,
+    BetaMinimised,
+    MenuOpenOnGamma,
+    SystemModalBoxOnGamma
+};
 
 using Keys = std::vector<std::pair<UINT, bool>>;
 
@@ -71,12 +79,15 @@ protected:
         switch (setup) {
         case Setup::Plain:
             break;
+        case Setup::DialogOnHiddenGamma:
+            SendMessage(Program("Gamma"), kPeerShow, SW_HIDE, 0);
+            [[fallthrough]];
         case Setup::DialogOnGamma:
         case Setup::MessageBoxOnGamma:
         case Setup::SystemModalBoxOnGamma: {
-            const LPARAM box = setup == Setup::DialogOnGamma ? kPeerDialog
-                : setup == Setup::MessageBoxOnGamma          ? kPeerMessageBox
-                                                             : kPeerSystemModalBox;
+            const LPARAM box = setup == Setup::MessageBoxOnGamma ? kPeerMessageBox
+                : setup == Setup::SystemModalBoxOnGamma          ? kPeerSystemModalBox
+                                                                 : kPeerDialog;
             if (box != kPeerDialog)
                 m_desktop.QueueMessageBoxAnswer(kAnswerByInput);
             SendMessage(Program("Gamma"), kPeerBoxLater, kBoxDelayMs, box);
@@ -291,10 +302,46 @@ INSTANTIATE_TEST_SUITE_P(Keys, SwitchKeysTest,
         SwitchKeysCase { "AltTabFromADialog", Setup::DialogOnGamma, kAltTab, "Beta", { "Beta", "Gamma", "Alpha" } },
         SwitchKeysCase { "AltTabBackToADialog", Setup::DialogOnGamma, kAltTab + kAltTab, "Font", { "Gamma", "Beta", "Alpha" } },
         SwitchKeysCase { "AltEscFromADialog", Setup::DialogOnGamma, kAltEsc, "Beta", { "Beta", "Alpha", "Gamma" } },
+        SwitchKeysCase { "AltTabFromADialogOfAHiddenProgram", Setup::DialogOnHiddenGamma, kAltTab, "Beta", { "Beta", "Gamma", "Alpha" } },
+        SwitchKeysCase { "AltTabBackToADialogOfAHiddenProgram", Setup::DialogOnHiddenGamma, kAltTab + kAltTab, "Font", { "Beta", "Gamma", "Alpha" } },
+        SwitchKeysCase { "AltEscFromADialogOfAHiddenProgram", Setup::DialogOnHiddenGamma, kAltEsc + kAltEsc + kAltEsc, "Font", { "Gamma", "Beta", "Alpha" } },
         SwitchKeysCase { "AltTabRestoresAnIcon", Setup::BetaMinimised, kAltTab, "Beta", { "Beta", "Gamma", "Alpha" } },
         SwitchKeysCase { "AltEscActivatesAnIcon", Setup::BetaMinimised, kAltEsc, "Beta", { "Beta", "Alpha", "Gamma" }, true },
         SwitchKeysCase { "CtrlEscInAnOpenMenu", Setup::MenuOpenOnGamma, kCtrlEsc, "Gamma", { "Gamma", "Beta", "Alpha" } },
         SwitchKeysCase { "NotPastASystemModalBox", Setup::SystemModalBoxOnGamma, kAltTab + kAltEsc, "Peer", { "Gamma", "Beta", "Alpha" } }),
     [](const ::testing::TestParamInfo<SwitchKeysCase>& info) { return std::string(info.param.name); });
+
+// A box whose owner is hidden is its program's only face: the Task List names it by its own caption
+// and switches to it. A box over a program's window that shows stays behind that window's name.
+struct OwnedWindowCase {
+    const char* name;
+    Setup setup;
+    std::vector<std::string> listed; // with Beta active
+    friend void PrintTo(const OwnedWindowCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OwnedWindowTest : public TaskSwitchTest, public ::testing::TestWithParam<OwnedWindowCase> { };
+
+TEST_P(OwnedWindowTest, TheTaskListReachesTheBox)
+{
+    const OwnedWindowCase& c = GetParam();
+    StartPrograms(c.setup);
+    Type(kAltTab);
+    ASSERT_EQ(Caption(GetActiveWindow()), "Beta");
+    Type(kCtrlEsc);
+    HWND list = ChildOfClass(TaskList(), "LISTBOX");
+    ASSERT_TRUE(list) << "the Task List is open";
+    EXPECT_EQ(Listed(list), c.listed);
+    Type(Chord({ VK_DOWN }) + Chord({ VK_RETURN }));
+    m_desktop.RunUntilIdle();
+    EXPECT_EQ(Caption(GetActiveWindow()), "Font");
+    EXPECT_EQ(IsWindowVisible(Program("Gamma")) != FALSE, c.setup == Setup::DialogOnGamma)
+        << "a hidden owner stays hidden";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, OwnedWindowTest,
+    ::testing::Values(OwnedWindowCase { "OwnerHidden", Setup::DialogOnHiddenGamma, { "Beta", "Font", "Alpha" } },
+        OwnedWindowCase { "OwnerShown", Setup::DialogOnGamma, { "Beta", "Gamma", "Alpha" } }),
+    [](const ::testing::TestParamInfo<OwnedWindowCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -173,7 +173,10 @@ void SystemCommand(WindowManager& wm, HWND hwnd, WPARAM command, LPARAM lParam)
         MenuTracker(wm, hwnd).TrackMouse(static_cast<LRESULT>(command & 0x000F), UnpackPoint(lParam));
         return;
     case SC_KEYMENU:
-        MenuTracker(wm, hwnd).TrackKeyboard(static_cast<char>(LOWORD(static_cast<uint64_t>(lParam))));
+        // Not while a window holds the mouse: the menu would take it from under a drag, which would
+        // then never see its button go up.
+        if (!wm.Focus().Capture())
+            MenuTracker(wm, hwnd).TrackKeyboard(static_cast<char>(LOWORD(static_cast<uint64_t>(lParam))));
         return;
     default:
         return;

@@ -10,16 +10,22 @@ std::vector<HWND> ProgramWindows::List() const
     std::vector<HWND> programs;
     for (HWND top : m_windows.TopLevelWindows()) {
         const Window* w = m_windows.Find(top);
-        if (w && w->Visible() && !w->owner && !w->text.empty() && !TaskList::Is(top))
+        if (w && w->Visible() && StandsAlone(*w) && !w->text.empty() && !TaskList::Is(top))
             programs.push_back(top);
     }
     return programs;
 }
 
+bool ProgramWindows::StandsAlone(const Window& w) const
+{
+    const Window* owner = m_windows.Find(w.owner);
+    return !owner || !owner->Visible();
+}
+
 HWND ProgramWindows::ProgramOf(HWND hwnd) const
 {
     Window* w = m_windows.Find(m_windows.TopLevelOf(hwnd));
-    while (w && w->owner && m_windows.Find(w->owner))
+    while (w && !StandsAlone(*w))
         w = m_windows.Find(w->owner);
     return w ? w->handle : HWND();
 }
@@ -51,7 +57,13 @@ void ProgramWindows::SwitchTo(HWND program, bool restore)
 
 void ProgramWindows::SendToBack(HWND program)
 {
-    m_windows.Positions().SetPos(program, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // An owned window never goes below its owner, so a box that stands for its hidden owner goes
+    // down with the owner.
+    const Window* w = m_windows.Find(program);
+    while (w && m_windows.Find(w->owner))
+        w = m_windows.Find(w->owner);
+    if (w)
+        m_windows.Positions().SetPos(w->handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 } // namespace platform

@@ -113,6 +113,21 @@ protected:
             InvalidateRect(child, nullptr, TRUE);
         m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 100);
     }
+    // The fader's thumb: a sibling window over its track.
+    static HWND ThumbOf(HWND fader)
+    {
+        RECT track;
+        GetWindowRect(fader, &track);
+        for (HWND sibling = GetWindow(fader, GW_HWNDFIRST); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+            char className[16] = {};
+            GetClassName(sibling, className, sizeof className);
+            RECT r;
+            GetWindowRect(sibling, &r);
+            if (std::string(className) == "SlbThumb" && r.left >= track.left && r.right <= track.right)
+                return sibling;
+        }
+        return HWND();
+    }
     size_t Records(platform::testing::MidiOutRecord::Kind kind)
     {
         size_t count = 0;
@@ -350,15 +365,7 @@ TEST_F(KesmoProgramTest, AFaderDraggedFastPastTheBottomShowsItsThumbThere)
     ASSERT_TRUE(fader);
     RECT track;
     GetWindowRect(fader, &track);
-    HWND thumb {};
-    for (HWND sibling = GetWindow(fader, GW_HWNDFIRST); sibling && !thumb; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
-        char className[16] = {};
-        GetClassName(sibling, className, sizeof className);
-        RECT r;
-        GetWindowRect(sibling, &r);
-        if (std::string(className) == "SlbThumb" && r.left >= track.left && r.right <= track.right)
-            thumb = sibling;
-    }
+    const HWND thumb = ThumbOf(fader);
     ASSERT_TRUE(thumb);
     RECT held;
     GetWindowRect(thumb, &held);
@@ -620,6 +627,72 @@ TEST_F(KesmoTempoTest, ATempoBelowTheOffsetGoesToTheSlowestThatPlays)
     EXPECT_EQ(Shown(kTempoId), 116);
     EXPECT_NEAR(PlayedQuarterMs(), 60000.0 / 116, 2.0);
 }
+
+// Keys pressed while a fader is dragged, with another program to switch to: the drag goes on to its
+// release, no program is switched to and no menu opens, and the next drag on another strip moves
+// that strip alone.
+struct DragKeysCase {
+    const char* name;
+    std::vector<UINT> chord; // held down in order half way through the drag, let go in reverse
+    friend void PrintTo(const DragKeysCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class KesmoDragKeysTest : public KesmoProgramTest, public ::testing::WithParamInterface<DragKeysCase> {
+protected:
+    // Drags the fader's thumb `down` pixels down and lets it go, with the chord on the way; answers
+    // how far the thumb went.
+    int DragThumb(HWND fader, int down, const std::vector<UINT>& chord)
+    {
+        const HWND thumb = ThumbOf(fader);
+        RECT before;
+        GetWindowRect(thumb, &before);
+        const POINT grab { (before.left + before.right) / 2, (before.top + before.bottom) / 2 };
+        uint64_t at = m_desktop.ElapsedMs() + 10;
+        m_desktop.MouseMove(at, grab);
+        m_desktop.MouseButton(at += 10, VK_LBUTTON, true, grab);
+        m_desktop.MouseMove(at += 10, POINT { grab.x, grab.y + down / 2 });
+        for (UINT key : chord)
+            m_desktop.Key(at += 10, key, true);
+        for (auto key = chord.rbegin(); key != chord.rend(); ++key)
+            m_desktop.Key(at += 10, *key, false);
+        m_desktop.MouseMove(at += 10, POINT { grab.x, grab.y + down });
+        m_desktop.MouseButton(at += 10, VK_LBUTTON, false, POINT { grab.x, grab.y + down });
+        m_desktop.RunUntil([] { return false; }, at + 100);
+        RECT after;
+        GetWindowRect(thumb, &after);
+        return after.top - before.top;
+    }
+};
+
+TEST_P(KesmoDragKeysTest, TheDragGoesOnAndTheNextDragMovesItsOwnStrip)
+{
+    Start(WriteSongFile(m_desktop, "SONG.MID", ManyTrackSong(2, 4)));
+    const HWND other = CreateWindow("STATIC", "other", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 700, 520, 90, 70,
+        HWND(), HMENU(), HINSTANCE(), nullptr);
+    SetActiveWindow(m_main);
+    m_desktop.RunUntilIdle();
+    const HWND first = GetDlgItem(Mixer(), 16 + 6); // strip 1's volume
+    const HWND second = GetDlgItem(Mixer(), 32 + 6); // strip 2's volume
+    ASSERT_TRUE(ThumbOf(first) && ThumbOf(second));
+    const LRESULT secondBefore = SendMessage(second, CM_GETPOS, 0, 0);
+
+    EXPECT_EQ(DragThumb(first, 30, GetParam().chord), 30) << "strip 1's thumb followed the whole drag";
+    EXPECT_FALSE(GetCapture()) << "nothing holds the mouse after the release";
+    EXPECT_EQ(GetActiveWindow(), m_main) << "no program was switched to during the drag";
+    const LRESULT firstDragged = SendMessage(first, CM_GETPOS, 0, 0);
+
+    EXPECT_EQ(DragThumb(second, 20, {}), 20) << "strip 2's thumb followed its drag";
+    EXPECT_EQ(SendMessage(first, CM_GETPOS, 0, 0), firstDragged) << "strip 1 stays where its drag left it";
+    EXPECT_GT(SendMessage(second, CM_GETPOS, 0, 0), secondBefore);
+    EXPECT_FALSE(GetCapture());
+    DestroyWindow(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KesmoDragKeysTest,
+    ::testing::Values(DragKeysCase { "NoKey", {} }, DragKeysCase { "AltAlone", { VK_MENU } },
+        DragKeysCase { "AltTab", { VK_MENU, VK_TAB } }, DragKeysCase { "AltEsc", { VK_MENU, VK_ESCAPE } },
+        DragKeysCase { "F10", { VK_F10 } }, DragKeysCase { "AltMnemonic", { VK_MENU, 'F' } }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 
