@@ -1,7 +1,9 @@
 #include "PlayListFile.h"
 
 #include "platform/Files.h"
+#include "platform/PathTokens.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -11,7 +13,8 @@ constexpr size_t kReportedSkips = 8;
 constexpr size_t kReportedTokenLength = 40;
 constexpr UINT kReadChunk = 4096;
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// Blanks, tabs and line ends; any other control character marks a file that is not text.
+constexpr std::string_view kSeparators = " \t\r\n";
 
 // The name part of a path: after its drive and directory, before its extension.
 std::string_view NamePart(std::string_view path)
@@ -29,15 +32,19 @@ void Skip(PlayListContents& contents, PlayListSkip::Reason reason, std::string_v
         contents.skipped.push_back({ reason, std::string(token.substr(0, kReportedTokenLength)) });
 }
 
-void TakeToken(PlayListContents& contents, std::string_view token)
+bool IsControl(char c)
 {
-    for (const char c : token) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            Skip(contents, PlayListSkip::Reason::NotText, {});
-            return;
-        }
-    }
-    if (token.size() >= kListPathLimit)
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+
+void TakeToken(PlayListContents& contents, const platform::PathToken& pathToken)
+{
+    const std::string_view token = pathToken.text;
+    if (std::any_of(token.begin(), token.end(), IsControl))
+        Skip(contents, PlayListSkip::Reason::NotText, {});
+    else if (pathToken.kind == platform::PathToken::Kind::Unclosed)
+        Skip(contents, PlayListSkip::Reason::NoClosingQuote, token);
+    else if (token.size() >= kListPathLimit)
         Skip(contents, PlayListSkip::Reason::TooLong, token);
     else if (NamePart(token).empty())
         Skip(contents, PlayListSkip::Reason::NoFileName, token);
@@ -54,6 +61,8 @@ const char* ReasonText(PlayListSkip::Reason reason)
         return "no file name";
     case PlayListSkip::Reason::NotText:
         return "not text";
+    case PlayListSkip::Reason::NoClosingQuote:
+        return "no closing quote";
     }
     return "";
 }
@@ -63,17 +72,9 @@ const char* ReasonText(PlayListSkip::Reason reason)
 PlayListContents ParsePlayListText(std::string_view text)
 {
     PlayListContents contents;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        while (pos < text.size() && IsSeparator(text[pos]))
-            ++pos;
-        size_t end = pos;
-        while (end < text.size() && !IsSeparator(text[end]))
-            ++end;
-        if (end > pos)
-            TakeToken(contents, text.substr(pos, end - pos));
-        pos = end;
-    }
+    size_t at = 0;
+    while (const std::optional<platform::PathToken> token = platform::NextPathToken(text, at, kSeparators))
+        TakeToken(contents, *token);
     return contents;
 }
 
@@ -82,7 +83,7 @@ std::string FormatPlayListText(const std::vector<std::string>& paths)
     std::string text;
     for (const std::string& path : paths) {
         if (path.size() < kListPathLimit)
-            text += path + "\r\n";
+            text += platform::PathTokenText(path) + "\r\n";
     }
     return text + "\r\n";
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The play-list file: plain text, one full path per line ending in CR LF, and after the items one
 // empty line for the list's end marker. Readers take white-space-separated tokens, so a path with
-// a blank cannot be kept. Reading never writes the file.
+// a blank is kept between double quotes. Reading never writes the file.
 
 #include "platform/Types.h"
 
@@ -22,6 +22,7 @@ struct PlayListSkip {
         TooLong,
         NoFileName, // a drive or directory alone
         NotText, // control characters: the file is not a text file
+        NoClosingQuote, // a double quote its line does not close
     };
     Reason reason;
     std::string token; // cut to a readable length for the report

@@ -41,6 +41,18 @@ TEST_F(PlayListFileTest, RoundTripIsByteExact)
     EXPECT_EQ(FileBytes("C:\\AGAIN.ZML"), expected);
 }
 
+TEST_F(PlayListFileTest, PathsWithBlanksAreQuotedAndComeBackWhole)
+{
+    // The file is in the ANSI set: the N with a tilde is one byte.
+    const std::vector<std::string> songs = { "C:\\MY MUSIC\\TAKE ONE.WAV", "C:\\MY MUSIC\\NI\xD1O.WAV" };
+    ASSERT_TRUE(platform::ReplaceDosFile("C:\\TAKES.ZSL", FormatPlayListText(songs)));
+    EXPECT_EQ(FileBytes("C:\\TAKES.ZSL"), "\"C:\\MY MUSIC\\TAKE ONE.WAV\"\r\n\"C:\\MY MUSIC\\NI\xD1O.WAV\"\r\n\r\n");
+    PlayListContents read;
+    ASSERT_TRUE(ReadPlayListFile("C:\\TAKES.ZSL", read));
+    EXPECT_EQ(read.paths, songs);
+    EXPECT_EQ(read.skippedCount, 0u);
+}
+
 TEST_F(PlayListFileTest, EmptyListIsTheEndMarkerAlone)
 {
     EXPECT_EQ(FormatPlayListText({}), "\r\n");
@@ -77,6 +89,13 @@ TEST_F(PlayListFileTest, ReaderTakesTokensAndSkipsWhatNoItemCanBe)
             { R::NotText } },
         { "title line", "Quorvan MIDI File Play List\r\n\x1A", { "Quorvan", "MIDI", "File", "Play", "List" },
             { R::NotText } },
+        { "quoted and plain", "\"C:\\MY SONG.MID\"\r\nC:\\A.MID\r\n\"C:\\B.MID\"\r\n\r\n",
+            { "C:\\MY SONG.MID", "C:\\A.MID", "C:\\B.MID" }, {} },
+        { "quoted, no line end", "\"C:\\MY SONG.MID\"", { "C:\\MY SONG.MID" }, {} },
+        { "unclosed quote skips its line", "\"C:\\MY SONG.MID\r\nC:\\A.MID\r\n", { "C:\\A.MID" },
+            { R::NoClosingQuote } },
+        { "empty quotes", "\"\"\r\n", {}, { R::NoFileName } },
+        { "a tab in quotes", "\"C:\\MY\tSONG.MID\"\r\n", {}, { R::NotText } },
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,6 +149,8 @@ TEST_F(PlayListFileTest, OneSkipIsReportedInTheSingular)
 {
     const PlayListContents contents = ParsePlayListText("C:\\\r\n");
     EXPECT_EQ(SkippedReport(contents), "1 entry of the play list was skipped:\nC:\\ - no file name");
+    EXPECT_EQ(SkippedReport(ParsePlayListText("\"C:\\MY SONG.MID\r\n")),
+        "1 entry of the play list was skipped:\n\"C:\\MY SONG.MID - no closing quote");
 }
 
 TEST_F(PlayListFileTest, MissingOrUnwritableFilesFail)

@@ -1,13 +1,14 @@
 #include "SongList.h"
 
 #include "platform/Drives.h"
+#include "platform/PathTokens.h"
 #include "platform/WholeFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string_view>
 #include <strings.h>
 
@@ -43,10 +44,8 @@ void Append(SongList& list, SongNode**& tail, std::string_view path)
     ++list.count;
 }
 
-bool IsBlank(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
+// The white space of the C locale.
+constexpr std::string_view kSeparators = " \t\n\v\f\r";
 
 void ReadPlayList(SongList& list, LPCSTR path)
 {
@@ -60,17 +59,16 @@ void ReadPlayList(SongList& list, LPCSTR path)
     SongNode** tail = &list.first;
     size_t at = 0;
     while (list.count < kMaxSongs) {
-        while (at < text.size() && IsBlank(text[at]))
-            ++at;
-        const size_t start = at;
-        while (at < text.size() && !IsBlank(text[at]))
-            ++at;
-        // A name that runs into the end of the file is not taken: only names followed by white space are.
-        if (at == text.size())
+        const std::optional<platform::PathToken> token = platform::NextPathToken(text, at, kSeparators);
+        // A name that runs into the end of the file is not taken: only names followed by white space
+        // are, or quoted ones, which end at their closing quote.
+        if (!token || (token->kind == platform::PathToken::Kind::Plain && at == text.size()))
             break;
-        // A longer name would not fit the entry, and cut short it would name another file.
-        if (at - start < kSongPathSize)
-            Append(list, tail, text.substr(start, at - start));
+        // A longer name would not fit the entry, and cut short it would name another file. Empty
+        // quotes name nothing, and an unclosed quote leaves the name's end unknown.
+        const bool fits = !token->text.empty() && token->text.size() < kSongPathSize;
+        if (fits && token->kind != platform::PathToken::Kind::Unclosed)
+            Append(list, tail, token->text);
     }
 }
 

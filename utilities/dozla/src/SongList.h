@@ -24,9 +24,10 @@ struct SongList {
 };
 
 // Builds the list from the "Midi" setting: a value with the extension ".MID" (any case) is the one
-// song; anything else names a play list, whose white-space separated names are the songs. A play
-// list that cannot be opened or holds no name leaves the list empty. `random` chooses the first
-// song (rand() seeded with the time when not given).
+// song; anything else names a play list, whose white-space separated names are the songs (a name
+// that holds a blank between double quotes). A play list that cannot be opened or holds no name
+// leaves the list empty. `random` chooses the first song (rand() seeded with the time when not
+// given).
 void LoadSongList(SongList& list, LPCSTR midiValue, const std::function<int()>& random = {});
 // The next song's path; null for an empty list.
 [[nodiscard]] LPCSTR NextSong(SongList& list);

@@ -144,6 +144,16 @@ TEST_F(SongListTest, APlayListStartsAtARandomEntryAndGoesRound)
     EXPECT_EQ(Next(1), std::vector<std::string> { "C:\\A.MID" });
 }
 
+TEST_F(SongListTest, ANameBetweenDoubleQuotesIsOneSongBlanksAndAll)
+{
+    // A quoted name ends at its closing quote, so the last one needs no line end.
+    WriteList("\"C:\\MY SONGS\\TAKE ONE.MID\"\r\nC:\\NI\xD1O.MID\r\n\"C:\\LAST ONE.MID\"");
+    LoadSongList(m_list, "C:\\LIST.ZML", [] { return 0; });
+    EXPECT_EQ(m_list.count, 3);
+    EXPECT_EQ(
+        Next(3), (std::vector<std::string> { "C:\\MY SONGS\\TAKE ONE.MID", "C:\\NI\xD1O.MID", "C:\\LAST ONE.MID" }));
+}
+
 TEST_F(SongListTest, PlayListCasesThatPlayLessOrNothing)
 {
     struct Case {
@@ -154,6 +164,8 @@ TEST_F(SongListTest, PlayListCasesThatPlayLessOrNothing)
     const Case cases[] = {
         { "last line without its end", "C:\\A.MID\r\nC:\\B.MID", { "C:\\A.MID" } },
         { "blanks split a path", "C:\\MY SONG.MID\r\n", { "C:\\MY", "SONG.MID" } },
+        { "an unclosed quote leaves out its line", "\"C:\\MY SONG.MID\r\nC:\\A.MID\r\n", { "C:\\A.MID" } },
+        { "empty quotes name nothing", "\"\" C:\\A.MID\r\n", { "C:\\A.MID" } },
         { "only white space", " \r\n\r\n", {} },
         { "empty file", "", {} },
         { "no file", "-", {} },

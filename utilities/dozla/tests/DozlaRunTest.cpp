@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <vector>
 
 using namespace platform::testing;
@@ -111,6 +113,31 @@ TEST_F(DozlaRunTest, WithoutItsMusicTheOtherSaverStillRunsAndEndsQuietly)
         EXPECT_FALSE(FindWindow("NightSkyClass", nullptr)) << midi;
         EXPECT_FALSE(FindWindow("ScreenSaverClass", nullptr)) << midi;
     }
+}
+
+TEST_F(DozlaRunTest, APlayListOfNamesWithBlanksAndAccentsPlaysEachSong)
+{
+    std::filesystem::create_directories(m_desktop.DriveC() / "My Songs");
+    WriteTestFile(m_desktop.DriveC() / "My Songs" / "take one.mid", MidiFileWithNotes({ { 0, 60, 0, 400 } }, 1500));
+    WriteTestFile(m_desktop.DriveC() / "My Songs" / "ni\u00F1o.mid", MidiFileWithNotes({ { 0, 64, 0, 400 } }, 1500));
+    // The list as the front panel writes it, in the ANSI set.
+    WriteTestFile(
+        m_desktop.DriveC() / "NIGHT.ZML", "\"C:\\MY SONGS\\TAKE ONE.MID\"\r\n\"C:\\MY SONGS\\NI\xD1O.MID\"\r\n\r\n");
+    WritePrivateProfileString(dozla::kSection, "Midi", "C:\\NIGHT.ZML", dozla::kIniFile);
+    ASSERT_GE(WinExec("DOZLA.SCR /s", SW_SHOW), 32u);
+    const uint64_t start = m_desktop.ElapsedMs();
+    m_desktop.AdvanceTo(start + 3500);
+    std::vector<DWORD> keys;
+    for (const auto& [ms, message] : NoteOns())
+        keys.push_back((message >> 8) & 0x7F);
+    // The first song is a random one; the other follows, then the first again.
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(std::set<DWORD>(keys.begin(), keys.end()), (std::set<DWORD> { 60, 64 }));
+    EXPECT_NE(keys[0], keys[1]);
+    EXPECT_EQ(keys[0], keys[2]);
+    m_desktop.Key(start + 3500, VK_SPACE, true);
+    m_desktop.RunUntil([] { return !FindWindow("ScreenSaverClass", nullptr); }, start + 4500);
+    EXPECT_FALSE(FindWindow("NightSkyClass", nullptr));
 }
 
 TEST_F(DozlaRunTest, NoSaverStartsWhileTheUserKeepsWorkingOrWhenSavingIsOff)
