@@ -279,17 +279,40 @@ TEST_F(CdFixture, BadDescriptionsAreNoDisc)
     EXPECT_FALSE(CdDriveState(0).readable);
 }
 
-TEST_F(CdFixture, MissingOrBrokenAudioRefusesToPlayThoseTracks)
+class SilentTrackTest : public CdFixture, public ::testing::WithParamInterface<SilentTrack> { };
+
+TEST_P(SilentTrackTest, PlaysItsLengthInSilence)
 {
-    WriteText(folder / "gaps.cd", "track 1 0:02.00 gone.wav\ntrack 2 0:12.00 broken.wav\ntrack 3 0:22.00 a.wav\n"
-                                  "leadout 0:40.00\n");
-    WriteText(folder / "broken.wav", "RIFF\x10\0\0\0WAVEfmt ");
-    InsertCd(0, "gaps.cd");
-    EXPECT_TRUE(CdDriveState(0).readable);
-    EXPECT_EQ(Play(0, 750), kError | kDone | 0x0C);
-    EXPECT_EQ(Play(750, 750), kError | kDone | 0x0C);
-    EXPECT_EQ(Play(1500, 750), kDone | kBusy);
+    const SilentTrack& c = GetParam();
+    if (!c.bytes.empty())
+        WriteText(folder / c.wav, std::string(c.bytes));
+    WriteText(folder / "silent.cd", std::string("track 1 0:02.00 ") + c.wav + "\ntrack 2 0:12.00 a.wav\nleadout 0:30.00\n");
+    InsertCd(0, "silent.cd");
+    ASSERT_TRUE(CdDriveState(0).readable);
+    const auto& writes = desktop.Sound().WaveWrites();
+    const size_t before = writes.size();
+
+    ASSERT_EQ(Play(0, 2100), kDone | kBusy) << "the whole disc";
+    desktop.Advance(4000);
+    EXPECT_EQ(CdDriveState(0).audio, CdAudio::Playing);
+    EXPECT_EQ(Input(12, 11), kDone | kBusy);
+    EXPECT_EQ(At(2), 0x01);
+    EXPECT_EQ(At(5), 4) << "4 s into track 1";
+    EXPECT_EQ(writes.size(), before) << "nothing heard";
+    desktop.Advance(6000);
+    ASSERT_EQ(writes.size(), before + 1) << "track 2's sound when the play reaches it";
+    EXPECT_EQ(writes.back().bytes, 10u * 8000);
+
+    desktop.Advance(2000);
+    ASSERT_EQ(Play(375, 1725), kDone | kBusy) << "back to 0:05 of track 1 while track 2 plays";
+    desktop.Advance(1000);
+    EXPECT_EQ(CdDriveState(0).sector, 375 + 75);
+    EXPECT_EQ(writes.size(), before + 1) << "track 2's sound stopped, track 1 silent";
 }
+
+INSTANTIATE_TEST_SUITE_P(Tracks, SilentTrackTest,
+    ::testing::ValuesIn(kSilentTracks),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CdFixture, NamedPipesAreNeitherADiscNorTheSoundOfATrack)
 {
@@ -300,7 +323,7 @@ TEST_F(CdFixture, NamedPipesAreNeitherADiscNorTheSoundOfATrack)
     WriteText(folder / "piped.cd", "track 1 0:02.00 pipe.wav\nleadout 0:20.00\n");
     InsertCd(0, "piped.cd");
     EXPECT_TRUE(CdDriveState(0).readable);
-    EXPECT_EQ(Play(0, 750), kError | kDone | 0x0C);
+    EXPECT_EQ(Play(0, 750), kDone | kBusy) << "the track plays in silence";
 }
 
 TEST_F(CdFixture, RequestsToOtherDrivesOrBadAddressesFail)

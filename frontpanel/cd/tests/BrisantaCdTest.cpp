@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 using namespace frontpanel::testing;
 using namespace platform::testing;
 
@@ -59,6 +62,14 @@ protected:
         PostMessage(m_frame, WM_CLOSE, 0, 0);
         m_desktop.RunUntil([] { return !FindFrame(); }, m_desktop.ElapsedMs() + 5000);
     }
+    // A click on a button of the unit, through the display.
+    void Click(int id)
+    {
+        Advance(1000); // apart from the click before, not a double click
+        m_desktop.ClickMiddleOf(GetDlgItem(m_panel, id));
+        Advance(50); // the button's release
+    }
+    bool PlayLampLit() const { return GetWindowWord(GetDlgItem(m_panel, IDC_PLAY_LAMP), 2) != 0; }
     void Press(HWND dialog, int id, WORD code = 4)
     {
         PostMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(0, code));
@@ -264,3 +275,42 @@ INSTANTIATE_TEST_SUITE_P(Lines, BrisantaCdLineTest,
     ::testing::Values(CdLineCase { "/c:cd", 1, true, IDC_LAMP_SINGLE }, CdLineCase { "/c:cd /t:3", 3, true, IDC_LAMP_SINGLE },
         CdLineCase { "/c:cd /s", 1, false, IDC_LAMP_SINGLE }, CdLineCase { "/c:cd /t:2 /m:l", 2, true, IDC_LAMP_LOOP },
         CdLineCase { "/c:cd /m:si /s", 1, false, IDC_LAMP_SINGLE }));
+
+class BrisantaSilentTrackTest : public BrisantaCdTest, public ::testing::WithParamInterface<SilentTrack> { };
+
+TEST_P(BrisantaSilentTrackTest, TheTrackPlaysInSilenceAndPreviousComesBackToIt)
+{
+    const std::filesystem::path folder = m_desktop.DriveC() / "discs";
+    cdtest::SetUpDrive(folder, "silent.cd");
+    if (!GetParam().bytes.empty())
+        std::ofstream(folder / GetParam().wav) << GetParam().bytes;
+    std::ofstream(folder / "silent.cd") << "track 1 0:02.00 " << GetParam().wav << "\ntrack 2 1:02.00\nleadout 2:02.00\n";
+    const auto& writes = m_desktop.Sound().WaveWrites();
+    const size_t heard = writes.size();
+
+    Start("/c:cd");
+    EXPECT_EQ(Led(602), 1);
+    EXPECT_EQ(CdDriveState(0).audio, CdAudio::Playing);
+    EXPECT_TRUE(PlayLampLit());
+    const int started = Led(601);
+    Advance(5000);
+    EXPECT_EQ(Led(600), 0);
+    EXPECT_EQ(Led(601), started + 5) << "the time runs on";
+    EXPECT_TRUE(platform::SaveScreenshot(ScreenshotPath("brisanta-cd-silent-track.png").c_str()));
+
+    Advance(60'000);
+    EXPECT_EQ(Led(602), 2) << "the drive went on into track 2";
+    Click(IDC_PREVIOUS);
+    EXPECT_EQ(Led(602), 1);
+    EXPECT_EQ(CdDriveState(0).audio, CdAudio::Playing) << "back on track 1, the unit plays on";
+    EXPECT_TRUE(PlayLampLit());
+    Advance(3000);
+    EXPECT_EQ(Led(600), 0);
+    EXPECT_EQ(Led(601), 3) << "the time runs from the track's start";
+    EXPECT_EQ(writes.size(), heard) << "nothing heard";
+    Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, BrisantaSilentTrackTest,
+    ::testing::ValuesIn(kSilentTracks),
+    [](const auto& info) { return std::string(info.param.name); });

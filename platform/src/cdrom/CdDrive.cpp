@@ -169,8 +169,7 @@ WORD CdDrive::Play(int32_t start, int32_t count)
     int32_t first = m_disc->tracks.front().startSector;
     if (start < first || count < 0 || start >= m_disc->leadOutSector || count > m_disc->leadOutSector - start)
         return Failure(kGeneralFailure);
-    if (!m_sound.CanPlay(*m_disc, start, start + count))
-        return Failure(kGeneralFailure);
+    m_sound.ReadSounds(*m_disc, start, start + count);
     m_lagTrack = m_disc->TrackAt(Position()).number;
     m_lagLeft = m_lagReads;
     m_audio = Audio::Playing;

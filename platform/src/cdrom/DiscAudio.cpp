@@ -33,14 +33,13 @@ std::shared_ptr<const WavSound> DiscAudio::Sound(const DiscTrack& track)
     return sound;
 }
 
-bool DiscAudio::CanPlay(const DiscDescription& disc, int32_t startSector, int32_t endSector)
+void DiscAudio::ReadSounds(const DiscDescription& disc, int32_t startSector, int32_t endSector)
 {
     for (const DiscTrack& track : disc.tracks) {
         bool inRange = track.startSector < endSector && disc.EndOf(track) > startSector;
-        if (inRange && !track.wav.empty() && !Sound(track))
-            return false;
+        if (inRange && !track.wav.empty())
+            (void)Sound(track);
     }
-    return true;
 }
 
 void DiscAudio::Play(const DiscDescription& disc, int32_t startSector, int32_t endSector, uint64_t nowMs)

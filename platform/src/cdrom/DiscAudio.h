@@ -1,7 +1,8 @@
 #pragma once
 // What the drive's audio output sends to the machine's wave output while a range plays, heard
 // through the card's CD input: each track with a WAV file is written as one buffer when the play
-// reaches it, so the sound follows the drive's position; silent tracks write nothing.
+// reaches it, so the sound follows the drive's position; silent tracks write nothing, and so does a
+// track whose file is missing or cannot be played.
 
 #include "cdrom/DiscDescription.h"
 #include "cdrom/WavSound.h"
@@ -20,9 +21,10 @@ public:
     DiscAudio(const DiscAudio&) = delete;
     DiscAudio& operator=(const DiscAudio&) = delete;
 
-    // Whether every track of the range that names a WAV file has one that can be played.
-    [[nodiscard]] bool CanPlay(const DiscDescription& disc, int32_t startSector, int32_t endSector);
-    // Starts the range at `nowMs` on the desktop clock; CanPlay must have answered true.
+    // Reads the files of the range's tracks, before its clock starts, so that no segment reads one at
+    // interrupt time. One that is missing or cannot be played leaves its track silent.
+    void ReadSounds(const DiscDescription& disc, int32_t startSector, int32_t endSector);
+    // Starts the range at `nowMs` on the desktop clock, its sounds read.
     void Play(const DiscDescription& disc, int32_t startSector, int32_t endSector, uint64_t nowMs);
     void Stop();
     // A new disc: the sounds read for the old one are dropped.

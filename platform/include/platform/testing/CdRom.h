@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::testing {
@@ -44,6 +45,16 @@ struct CdDriveView {
     unsigned opens = 0; // DEVICE OPEN and DEVICE CLOSE requests
     unsigned closes = 0;
 };
+
+// A track a description may give that plays in silence: the sound it names ("" for none) and what
+// that file holds (empty: no file is there).
+struct SilentTrack {
+    const char* name;
+    const char* wav;
+    std::string_view bytes;
+};
+inline constexpr SilentTrack kSilentTracks[] = { { "NoFileNamed", "", {} }, { "MissingFile", "gone.wav", {} },
+    { "BrokenFile", "broken.wav", std::string_view("RIFF\x10\0\0\0WAVEfmt ", 16) } };
 
 // Installs drives with these DOS drive numbers (0 = A:); none: no CD-ROM extensions at all. Every
 // tray is closed and empty.
