@@ -130,6 +130,7 @@ Desktop::~Desktop()
 
 Task& Desktop::NewTask(std::string name)
 {
+    ForgetEndedTasks();
     m_tasks.push_back(std::make_unique<Task>(HTASK(AllocateHandleValue()), std::move(name)));
     return *m_tasks.back();
 }
@@ -142,8 +143,23 @@ Task& Desktop::AttachCurrentThread(const char* name)
     task->started = true;
     task->queueLimit = 120; // a joined thread is no program: it gets the largest queue a program may ask for
     m_scheduler.Enter(task->GetRunner());
+    ForgetEndedTasks();
     m_tasks.push_back(std::move(task));
     return *m_tasks.back();
+}
+
+void Desktop::ForgetEndedTasks()
+{
+    // Called holding the CPU, which a finished task gave up for good: a program's thread has
+    // nothing left to do but return, and a killed task's thread let go of its record when it was
+    // buried.
+    std::erase_if(m_tasks, [](const std::unique_ptr<Task>& t) {
+        if (!t->finished)
+            return false;
+        if (t->thread.joinable())
+            t->thread.join();
+        return true;
+    });
 }
 
 void Desktop::DetachCurrentThread()
@@ -152,6 +168,7 @@ void Desktop::DetachCurrentThread()
     assert(task);
     EndTask(*task);
     t_task = nullptr;
+    task->finished = true;
     m_scheduler.Leave(task->GetRunner());
 }
 
@@ -212,7 +229,12 @@ UINT Desktop::Exec(LPCSTR commandLine, UINT showCommand)
         RunTask(child, previous);
     });
     m_scheduler.HandTo(parent->GetRunner(), child.GetRunner(), true);
-    WaitUntil(*parent, [&] { return child.idleWaits > 0 || child.ended; });
+    // A start made meanwhile may drop the child's record once it has ended.
+    const uint64_t serial = child.Serial();
+    WaitUntil(*parent, [&] {
+        auto it = std::find_if(m_tasks.begin(), m_tasks.end(), [&](const auto& t) { return t->Serial() == serial; });
+        return it == m_tasks.end() || (*it)->idleWaits > 0 || (*it)->ended;
+    });
     return handle.value;
 }
 
@@ -240,6 +262,7 @@ void Desktop::RunTask(Task& task, HINSTANCE previous)
     m_windows->ForgetTask(task);
     FreeImports(task);
     EndTask(task);
+    task.finished = true;
     m_scheduler.Leave(task.GetRunner());
 }
 
@@ -311,6 +334,7 @@ bool Desktop::Kill(Task& victim)
     victim.killed = true;
     EndTask(victim);
     FreeKilledTaskHoldings(victim);
+    victim.finished = true;
     return true;
 }
 

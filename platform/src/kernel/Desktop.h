@@ -72,6 +72,8 @@ public:
                 fn(*t);
     }
     [[nodiscard]] bool HasRunningPrograms() const;
+    // The tasks the desktop keeps a record of, ended ones whose threads have not yet gone included.
+    [[nodiscard]] size_t TaskRecords() const { return m_tasks.size(); }
 
     // Waits at a switch point until `done` holds, handling messages sent to the task meanwhile.
     void WaitUntil(Task& self, const std::function<bool()>& done);
@@ -107,6 +109,8 @@ public:
 
 private:
     Task& NewTask(std::string name);
+    // Drops the records of ended tasks whose threads no longer need them.
+    void ForgetEndedTasks();
     void RunTask(Task& task, HINSTANCE previous);
     void EndTask(Task& task);
     void FreeImports(Task& task);

@@ -63,6 +63,12 @@ public:
     MidiCapture& Midi() { return *m_midi; }
     SoundCapture& Sound() { return *m_sound; }
 
+    // What the desktop keeps: the handle values in use (windows, GDI objects, modules' icons and
+    // tables, tasks, ...) and its task records. A program that has started and ended leaves both
+    // as they were.
+    [[nodiscard]] size_t HandlesInUse() const;
+    [[nodiscard]] size_t TaskRecords() const;
+
     // A module that exists only in memory with the given compiled resources.
     HINSTANCE AddMemoryModule(const char* name, std::vector<uint8_t> resources);
 
