@@ -97,7 +97,7 @@ Desktop::Desktop(DesktopOptions options)
     std::signal(SIGXFSZ, SIG_IGN);
     m_modules.onLibraryUnload = [this](HMODULE library) {
         if (m_windows)
-            m_windows->ForgetLibrary(library);
+            m_windows->ForgetModule(library);
     };
     if (options.installScreenSavers)
         InstallScreenSaverFiles(m_modules.Directory());
