@@ -55,6 +55,7 @@ TestDesktop::TestDesktop(TestDesktopOptions options)
     desktopOptions.startMs = options.startMs;
     desktopOptions.extraModuleDirs.push_back(QOR_TEST_MODULE_DIR);
     desktopOptions.installScreenSavers = false;
+    desktopOptions.keepCallLogs = options.keepCallLogs;
     m_desktop = std::make_unique<Desktop>(desktopOptions);
     SetMessageBoxResponder([this](const MessageBoxCall& call) {
         m_boxes.push_back(call);

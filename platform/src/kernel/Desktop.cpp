@@ -72,6 +72,11 @@ uint64_t InterruptDueMs()
     return t_interruptDueMs;
 }
 
+bool CallLogsKept()
+{
+    return g_desktop && g_desktop->KeepsCallLogs();
+}
+
 Desktop* Desktop::Current()
 {
     return g_desktop;
@@ -86,6 +91,7 @@ Desktop& Desktop::Running()
 Desktop::Desktop(DesktopOptions options)
     : m_timeline(options.virtualTime, options.startMs)
     , m_modules(options.moduleDir.empty() ? DefaultModuleDir() : options.moduleDir, options.extraModuleDirs)
+    , m_keepCallLogs(options.keepCallLogs)
     , m_windows(std::make_unique<WindowManager>(*this))
 {
     assert(!g_desktop);

@@ -22,6 +22,9 @@ struct DesktopOptions {
     std::filesystem::path moduleDir; // empty: the suite's module folder
     std::vector<std::filesystem::path> extraModuleDirs; // searched after it (test modules)
     bool installScreenSavers = true; // copy the savers' files into the Windows folder at the start
+    // Keep a record of every call to the sound card, the CD-ROM, the MCI and the help engine, for
+    // tests to read. A desktop that runs for weeks keeps none.
+    bool keepCallLogs = false;
 };
 
 class Desktop {
@@ -103,6 +106,7 @@ public:
     void AdvanceTo(uint64_t ms);
     bool RunUntil(const std::function<bool()>& condition, uint64_t limitMs);
 
+    [[nodiscard]] bool KeepsCallLogs() const { return m_keepCallLogs; }
     bool Terminating() const { return m_terminating; }
     // Ends every task: their message loops see WM_QUIT.
     void Shutdown();
@@ -125,6 +129,7 @@ private:
     Timeline m_timeline;
     ModuleRegistry m_modules;
     uint64_t m_serial = 0;
+    bool m_keepCallLogs = false;
     std::unique_ptr<WindowManager> m_windows;
     std::vector<std::unique_ptr<Task>> m_tasks;
     std::atomic<bool> m_terminating { false };
@@ -140,5 +145,7 @@ private:
 [[nodiscard]] bool InInterrupt();
 // The due time (ms since the start) of the running interrupt callback: on real time it may run late.
 [[nodiscard]] uint64_t InterruptDueMs();
+// The running desktop keeps a record of device calls for tests (DesktopOptions::keepCallLogs).
+[[nodiscard]] bool CallLogsKept();
 
 } // namespace platform

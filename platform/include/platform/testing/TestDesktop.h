@@ -28,6 +28,7 @@ struct TestDesktopOptions {
     int screenHeight = 600;
     int screenBitsPixel = 32; // below 4 the programs see a monochrome display
     bool realTime = false; // the clock follows the monotonic clock: for benchmarks, never for tests
+    bool keepCallLogs = true; // false: like a desktop outside the tests, no record of device calls
 };
 
 class TestDesktop {
