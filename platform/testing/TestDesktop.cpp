@@ -2,6 +2,7 @@
 
 #include "gdi/DisplayDC.h"
 #include "kernel/Desktop.h"
+#include "kernel/HandleValues.h"
 #include "kernel/ScreenSaverFiles.h"
 #include "user/SessionEnd.h"
 #include "user/WindowManager.h"
@@ -54,6 +55,7 @@ TestDesktop::TestDesktop(TestDesktopOptions options)
     desktopOptions.startMs = options.startMs;
     desktopOptions.extraModuleDirs.push_back(QOR_TEST_MODULE_DIR);
     desktopOptions.installScreenSavers = false;
+    desktopOptions.keepCallLogs = options.keepCallLogs;
     m_desktop = std::make_unique<Desktop>(desktopOptions);
     SetMessageBoxResponder([this](const MessageBoxCall& call) {
         m_boxes.push_back(call);
@@ -101,6 +103,10 @@ bool TestDesktop::RunUntil(const std::function<bool()>& condition, uint64_t limi
 uint64_t TestDesktop::ElapsedMs() const { return m_desktop->Clock().NowMs(); }
 
 uint64_t TestDesktop::InterruptBusyUs() const { return m_desktop->InterruptBusyUs(); }
+
+size_t TestDesktop::HandlesInUse() const { return HandleValuesInUse(); }
+
+size_t TestDesktop::TaskRecords() const { return m_desktop->TaskRecords(); }
 
 HINSTANCE TestDesktop::AddMemoryModule(const char* name, std::vector<uint8_t> resources)
 {

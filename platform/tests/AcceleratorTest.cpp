@@ -91,4 +91,23 @@ TEST(AcceleratorTableTest, MissingResourceGivesNoTableAndCreatedTablesWork)
     EXPECT_FALSE(TranslateAccelerator(frame.Frame(), table, &msg));
 }
 
+TEST(AcceleratorTableTest, AModulesTableIsLoadedOnceAndGoesWithTheModule)
+{
+    TestDesktop desktop;
+    HWND window = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU(), HINSTANCE(), nullptr);
+    MSG play { window, WM_CHAR, 'p', 0, 0, POINT {} };
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        HINSTANCE lib = LoadLibrary("TESTMENU");
+        ASSERT_GE(lib.value, 32);
+        const HACCEL table = LoadAccelerators(lib, "MAINKEYS");
+        ASSERT_TRUE(table);
+        EXPECT_EQ(LoadAccelerators(lib, "mainkeys"), table) << "a further load gives the same table";
+        EXPECT_TRUE(TranslateAccelerator(window, table, &play));
+        FreeLibrary(lib);
+        EXPECT_FALSE(TranslateAccelerator(window, table, &play)) << "the table went with its library";
+    }
+    DestroyWindow(window);
+}
+
 } // namespace

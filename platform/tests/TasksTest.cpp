@@ -175,6 +175,35 @@ TEST_F(TasksTest, ACopyThatEndsIsNeverHandedToTheNext)
     }
 }
 
+TEST_F(TasksTest, ProgramsThatStartAndEndLeaveNothingBehind)
+{
+    // The first start loads what stays for good (the module, its registered message).
+    ASSERT_GE(StartHello(), 32u);
+    SendMessage(m_reports.back().window, WM_CLOSE, 0, 0);
+    m_desktop.RunUntilIdle();
+    const size_t handles = m_desktop.HandlesInUse();
+    // One copy, two at once, and a copy ended where it stood.
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        m_reports.clear();
+        ASSERT_GE(StartHello(), 32u);
+        ASSERT_GE(StartHello(), 32u);
+        ASSERT_GE(StartHello(), 32u);
+        ASSERT_EQ(m_reports.size(), 3u);
+        EXPECT_TRUE(TerminateApp(GetWindowTask(m_reports[2].window)));
+        SendMessage(m_reports[1].window, WM_CLOSE, 0, 0);
+        SendMessage(m_reports[0].window, WM_CLOSE, 0, 0);
+        m_desktop.RunUntilIdle();
+        EXPECT_EQ(m_desktop.HandlesInUse(), handles);
+        // The test's own task, and the three that ended, whose records go at the next start.
+        EXPECT_EQ(m_desktop.TaskRecords(), 4u);
+    }
+    ASSERT_GE(StartHello(), 32u);
+    EXPECT_EQ(m_desktop.TaskRecords(), 2u) << "the test's own task and the running copy";
+    SendMessage(m_reports.back().window, WM_CLOSE, 0, 0);
+    m_desktop.RunUntilIdle();
+}
+
 TEST_F(TasksTest, UnknownProgramIsFileNotFound)
 {
     EXPECT_EQ(WinExec("NOSUCHPROGRAM.EXE", SW_SHOW), 2u);

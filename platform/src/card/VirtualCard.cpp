@@ -122,7 +122,8 @@ void VirtualCard::PlaceLibraryFiles() const
 
 void VirtualCard::Log(std::string api, int64_t target, int64_t message, int64_t p1, int64_t p2)
 {
-    m_calls.push_back({ std::move(api), target, message, p1, p2 });
+    if (CallLogsKept())
+        m_calls.push_back({ std::move(api), target, message, p1, p2 });
 }
 
 DWORD VirtualCard::Read(std::string_view path, DWORD unset) const

@@ -107,10 +107,10 @@ void Mscdex::Interrupt(RealModeCallStructure& regs, bool realMode)
             regs.ebx = (regs.ebx & 0xFFFF0000u) | m_drives.size();
             regs.ecx = (regs.ecx & 0xFFFF0000u) | m_driveNumbers.front();
         }
-        m_log.push_back({ NowMs(), function, 0, {}, {}, 0 });
+        Note({ NowMs(), function, 0, {}, {}, 0 });
         return;
     case kDriveLetters: {
-        m_log.push_back({ NowMs(), function, 0, {}, {}, 0 });
+        Note({ NowMs(), function, 0, {}, {}, 0 });
         uint8_t* letters = realMode && !m_drives.empty()
             ? DosMemory::Instance().AtRealMode(regs.es, Low(regs.ebx), m_driveNumbers.size())
             : nullptr;
@@ -162,7 +162,13 @@ void Mscdex::DeviceRequest(RealModeCallStructure& regs, bool realMode)
     }
     Put16(request, 3, status);
     record.status = status;
-    m_log.push_back(std::move(record));
+    Note(std::move(record));
+}
+
+void Mscdex::Note(testing::CdRequestRecord record)
+{
+    if (CallLogsKept())
+        m_log.push_back(std::move(record));
 }
 
 const Mscdex::Failure* Mscdex::FailureFor(BYTE command, std::span<const uint8_t> block) const

@@ -42,6 +42,7 @@ private:
     static std::unique_ptr<Mscdex>& Extensions();
     void DeviceRequest(RealModeCallStructure& regs, bool realMode);
     [[nodiscard]] const Failure* FailureFor(BYTE command, std::span<const uint8_t> block) const;
+    void Note(testing::CdRequestRecord record);
 
     std::filesystem::path m_folder;
     std::vector<BYTE> m_driveNumbers;

@@ -50,7 +50,13 @@ void GdiState::Clear()
     m_dcs.clear();
     m_objects.clear();
     m_stock.clear();
-    m_loadedIcons.clear();
+    m_loadedIcons.Clear();
+}
+
+void GdiState::ForgetModuleIcons(HMODULE module)
+{
+    for (HICON icon : m_loadedIcons.Forget(module))
+        Remove(icon.value);
 }
 
 void GdiState::Reset(const DisplayOptions& options)

@@ -5,6 +5,7 @@
 #include "gdi/DeviceContext.h"
 #include "gdi/DisplayDC.h"
 #include "gdi/GdiObjects.h"
+#include "kernel/resources/LoadedResources.h"
 
 #include <map>
 #include <memory>
@@ -41,7 +42,9 @@ public:
     void RemoveDc(HDC dc);
 
     // Icons loaded from resources, by module and name, so a second load gives the same handle.
-    std::map<std::pair<WORD, std::string>, HICON>& LoadedIcons() { return m_loadedIcons; }
+    LoadedResources<HICON>& LoadedIcons() { return m_loadedIcons; }
+    // The module goes: the icons of its resources go with it.
+    void ForgetModuleIcons(HMODULE module);
 
 private:
     GdiState();
@@ -54,7 +57,7 @@ private:
     std::unordered_map<WORD, std::unique_ptr<DeviceContext>> m_dcs;
     std::map<int, WORD> m_stock;
     HBITMAP m_defaultBitmap;
-    std::map<std::pair<WORD, std::string>, HICON> m_loadedIcons;
+    LoadedResources<HICON> m_loadedIcons;
 };
 
 [[nodiscard]] inline DeviceContext* FindDc(HDC dc) { return GdiState::Instance().FindDc(dc); }

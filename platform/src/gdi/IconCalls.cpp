@@ -4,8 +4,7 @@
 #include "gdi/GdiState.h"
 #include "gdi/Painter.h"
 #include "gdi/StandardIcons.h"
-#include "kernel/files/AsciiCase.h"
-#include "kernel/strings/NumberedName.h"
+#include "kernel/ModuleResourceSource.h"
 #include "platform/Resources.h"
 
 #include <cstdio>
@@ -90,17 +89,6 @@ std::optional<IconObject> LoadModuleIcon(HINSTANCE instance, LPCSTR name, std::s
     return icon;
 }
 
-// Resource names compare ignoring case, and "#12" names number 12.
-std::string NameKey(LPCSTR name)
-{
-    if (IS_INTRESOURCE(name))
-        return platform::NumberedName(name);
-    std::string key(name);
-    for (char& c : key)
-        c = platform::UpperAscii(c);
-    return key;
-}
-
 } // namespace
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name)
@@ -108,9 +96,9 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name)
     if (!name)
         return {};
     auto& loaded = GdiState::Instance().LoadedIcons();
-    const auto key = std::make_pair(instance.value, NameKey(name));
-    if (auto found = loaded.find(key); found != loaded.end())
-        return found->second;
+    const HMODULE module = platform::ModuleOfInstance(instance);
+    if (const HICON found = loaded.Find(module, name))
+        return found;
     std::optional<IconObject> icon;
     std::string error;
     if (!instance && IS_INTRESOURCE(name))
@@ -124,7 +112,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name)
     }
     const HICON handle = AddIcon(std::move(*icon));
     if (handle)
-        loaded[key] = handle;
+        loaded.Add(module, name, handle);
     return handle;
 }
 
@@ -145,10 +133,8 @@ BOOL DestroyIcon(HICON icon)
     if (!state.FindAs<IconObject>(icon.value))
         return FALSE;
     // An icon from resources stays as long as its module may ask for it again.
-    for (const auto& [key, handle] : state.LoadedIcons())
-        if (handle == icon)
-            return TRUE;
-    state.Remove(icon.value);
+    if (!state.LoadedIcons().ModuleOf(icon))
+        state.Remove(icon.value);
     return TRUE;
 }
 

@@ -72,6 +72,11 @@ uint64_t InterruptDueMs()
     return t_interruptDueMs;
 }
 
+bool CallLogsKept()
+{
+    return g_desktop && g_desktop->KeepsCallLogs();
+}
+
 Desktop* Desktop::Current()
 {
     return g_desktop;
@@ -86,6 +91,7 @@ Desktop& Desktop::Running()
 Desktop::Desktop(DesktopOptions options)
     : m_timeline(options.virtualTime, options.startMs)
     , m_modules(options.moduleDir.empty() ? DefaultModuleDir() : options.moduleDir, options.extraModuleDirs)
+    , m_keepCallLogs(options.keepCallLogs)
     , m_windows(std::make_unique<WindowManager>(*this))
 {
     assert(!g_desktop);
@@ -97,7 +103,7 @@ Desktop::Desktop(DesktopOptions options)
     std::signal(SIGXFSZ, SIG_IGN);
     m_modules.onLibraryUnload = [this](HMODULE library) {
         if (m_windows)
-            m_windows->ForgetLibrary(library);
+            m_windows->ForgetModule(library);
     };
     if (options.installScreenSavers)
         InstallScreenSaverFiles(m_modules.Directory());
@@ -130,6 +136,7 @@ Desktop::~Desktop()
 
 Task& Desktop::NewTask(std::string name)
 {
+    ForgetEndedTasks();
     m_tasks.push_back(std::make_unique<Task>(HTASK(AllocateHandleValue()), std::move(name)));
     return *m_tasks.back();
 }
@@ -142,8 +149,23 @@ Task& Desktop::AttachCurrentThread(const char* name)
     task->started = true;
     task->queueLimit = 120; // a joined thread is no program: it gets the largest queue a program may ask for
     m_scheduler.Enter(task->GetRunner());
+    ForgetEndedTasks();
     m_tasks.push_back(std::move(task));
     return *m_tasks.back();
+}
+
+void Desktop::ForgetEndedTasks()
+{
+    // Called holding the CPU, which a finished task gave up for good: a program's thread has
+    // nothing left to do but return, and a killed task's thread let go of its record when it was
+    // buried.
+    std::erase_if(m_tasks, [](const std::unique_ptr<Task>& t) {
+        if (!t->finished)
+            return false;
+        if (t->thread.joinable())
+            t->thread.join();
+        return true;
+    });
 }
 
 void Desktop::DetachCurrentThread()
@@ -152,6 +174,7 @@ void Desktop::DetachCurrentThread()
     assert(task);
     EndTask(*task);
     t_task = nullptr;
+    task->finished = true;
     m_scheduler.Leave(task->GetRunner());
 }
 
@@ -212,7 +235,12 @@ UINT Desktop::Exec(LPCSTR commandLine, UINT showCommand)
         RunTask(child, previous);
     });
     m_scheduler.HandTo(parent->GetRunner(), child.GetRunner(), true);
-    WaitUntil(*parent, [&] { return child.idleWaits > 0 || child.ended; });
+    // A start made meanwhile may drop the child's record once it has ended.
+    const uint64_t serial = child.Serial();
+    WaitUntil(*parent, [&] {
+        auto it = std::find_if(m_tasks.begin(), m_tasks.end(), [&](const auto& t) { return t->Serial() == serial; });
+        return it == m_tasks.end() || (*it)->idleWaits > 0 || (*it)->ended;
+    });
     return handle.value;
 }
 
@@ -240,6 +268,7 @@ void Desktop::RunTask(Task& task, HINSTANCE previous)
     m_windows->ForgetTask(task);
     FreeImports(task);
     EndTask(task);
+    task.finished = true;
     m_scheduler.Leave(task.GetRunner());
 }
 
@@ -311,6 +340,7 @@ bool Desktop::Kill(Task& victim)
     victim.killed = true;
     EndTask(victim);
     FreeKilledTaskHoldings(victim);
+    victim.finished = true;
     return true;
 }
 

@@ -22,6 +22,9 @@ struct DesktopOptions {
     std::filesystem::path moduleDir; // empty: the suite's module folder
     std::vector<std::filesystem::path> extraModuleDirs; // searched after it (test modules)
     bool installScreenSavers = true; // copy the savers' files into the Windows folder at the start
+    // Keep a record of every call to the sound card, the CD-ROM, the MCI and the help engine, for
+    // tests to read. A desktop that runs for weeks keeps none.
+    bool keepCallLogs = false;
 };
 
 class Desktop {
@@ -72,6 +75,8 @@ public:
                 fn(*t);
     }
     [[nodiscard]] bool HasRunningPrograms() const;
+    // The tasks the desktop keeps a record of, ended ones whose threads have not yet gone included.
+    [[nodiscard]] size_t TaskRecords() const { return m_tasks.size(); }
 
     // Waits at a switch point until `done` holds, handling messages sent to the task meanwhile.
     void WaitUntil(Task& self, const std::function<bool()>& done);
@@ -101,12 +106,15 @@ public:
     void AdvanceTo(uint64_t ms);
     bool RunUntil(const std::function<bool()>& condition, uint64_t limitMs);
 
+    [[nodiscard]] bool KeepsCallLogs() const { return m_keepCallLogs; }
     bool Terminating() const { return m_terminating; }
     // Ends every task: their message loops see WM_QUIT.
     void Shutdown();
 
 private:
     Task& NewTask(std::string name);
+    // Drops the records of ended tasks whose threads no longer need them.
+    void ForgetEndedTasks();
     void RunTask(Task& task, HINSTANCE previous);
     void EndTask(Task& task);
     void FreeImports(Task& task);
@@ -121,6 +129,7 @@ private:
     Timeline m_timeline;
     ModuleRegistry m_modules;
     uint64_t m_serial = 0;
+    bool m_keepCallLogs = false;
     std::unique_ptr<WindowManager> m_windows;
     std::vector<std::unique_ptr<Task>> m_tasks;
     std::atomic<bool> m_terminating { false };
@@ -136,5 +145,7 @@ private:
 [[nodiscard]] bool InInterrupt();
 // The due time (ms since the start) of the running interrupt callback: on real time it may run late.
 [[nodiscard]] uint64_t InterruptDueMs();
+// The running desktop keeps a record of device calls for tests (DesktopOptions::keepCallLogs).
+[[nodiscard]] bool CallLogsKept();
 
 } // namespace platform

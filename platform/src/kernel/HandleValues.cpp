@@ -45,4 +45,11 @@ void ReleaseHandleValue(WORD value)
     pool.used[value] = false;
 }
 
+size_t HandleValuesInUse()
+{
+    HandlePool& pool = Pool();
+    std::lock_guard lock(pool.mutex);
+    return pool.used.count();
+}
+
 } // namespace platform

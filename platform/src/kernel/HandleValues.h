@@ -4,10 +4,13 @@
 
 #include "platform/Types.h"
 
+#include <cstddef>
+
 namespace platform {
 
 // Returns 0 when every value is in use.
 [[nodiscard]] WORD AllocateHandleValue();
 void ReleaseHandleValue(WORD value);
+[[nodiscard]] size_t HandleValuesInUse();
 
 } // namespace platform

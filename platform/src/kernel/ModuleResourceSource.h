@@ -11,6 +11,9 @@
 
 namespace platform {
 
+// The module an instance belongs to, or the module itself; a handle of no module stands for itself.
+[[nodiscard]] HMODULE ModuleOfInstance(HINSTANCE instance);
+
 // The compiled resource table of a loaded module or instance; empty when it has none.
 [[nodiscard]] std::span<const uint8_t> ModuleResourcesOf(HINSTANCE instance);
 

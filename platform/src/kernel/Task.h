@@ -60,6 +60,7 @@ public:
     bool started = false;
     bool ended = false;
     bool killed = false; // ended where it stood, by another task
+    bool finished = false; // ended, and nothing the desktop or its thread does uses this record again
     int exitCode = 0;
     uint64_t lastEmptyPeekProgress = ~uint64_t(0);
     std::thread thread;

@@ -13,6 +13,13 @@ using namespace platform;
 
 namespace platform {
 
+HMODULE ModuleOfInstance(HINSTANCE instance)
+{
+    Desktop* d = Desktop::Current();
+    Module* module = d && instance ? d->Modules().FindByHandle(instance) : nullptr;
+    return module ? module->handle : HMODULE(instance.value);
+}
+
 std::span<const uint8_t> ModuleResourcesOf(HINSTANCE instance)
 {
     Desktop* d = Desktop::Current();

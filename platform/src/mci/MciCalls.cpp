@@ -167,7 +167,8 @@ MCIERROR mciSendCommand(MCIDEVICEID deviceId, UINT message, DWORD flags, DWORD_P
             PostMessage(*window, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, MAKELPARAM(static_cast<WORD>(notified), 0));
         }
     call.result = result;
-    state.log.push_back(std::move(call));
+    if (platform::CallLogsKept())
+        state.log.push_back(std::move(call));
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Menus.h"
 
+#include "kernel/ModuleResourceSource.h"
 #include "menus/MenuResources.h"
 #include "platform/Input.h"
 #include "platform/Resources.h"
@@ -54,9 +55,10 @@ void Execute(WindowManager& wm, HWND hwnd, const ACCEL& entry)
 
 HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name)
 {
-    std::span<const uint8_t> bytes = MenuResources::Find(instance, name, RT_ACCELERATOR);
-    auto entries = MenuResources::ReadAccelerators(bytes);
-    return entries ? CurrentWindows().Accelerators().Add(std::move(*entries)) : HACCEL();
+    if (!name)
+        return HACCEL();
+    return CurrentWindows().Accelerators().Load(ModuleOfInstance(instance), name,
+        [&] { return MenuResources::ReadAccelerators(MenuResources::Find(instance, name, RT_ACCELERATOR)); });
 }
 
 HACCEL CreateAcceleratorTable(const ACCEL* entries, int count)

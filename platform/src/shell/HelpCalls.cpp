@@ -1,5 +1,6 @@
 #include "platform/Help.h"
 
+#include "kernel/Desktop.h"
 #include "platform/MessageBox.h"
 #include "shell/HelpLog.h"
 #include "user/CurrentWindows.h"
@@ -11,7 +12,8 @@ using namespace platform;
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data)
 {
     const std::string file = helpFile ? helpFile : "";
-    CurrentWindows().Help().Record(WinHelpCall { hwnd, file, command, data });
+    if (CallLogsKept())
+        CurrentWindows().Help().Record(WinHelpCall { hwnd, file, command, data });
     if (command != HELP_QUIT) {
         const std::string text = "Cannot find the help file " + file + ".";
         MessageBox(hwnd, text.c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);

@@ -1,8 +1,7 @@
 #include "user/CursorTable.h"
 
 #include "kernel/HandleValues.h"
-#include "kernel/files/AsciiCase.h"
-#include "kernel/strings/NumberedName.h"
+#include "kernel/ModuleResourceSource.h"
 #include "platform/Resources.h"
 
 #include <algorithm>
@@ -17,27 +16,17 @@ constexpr WORD kStandardCursors[] = { 32512, 32513, 32514, 32515, 32516, 32640, 
 
 CursorTable::~CursorTable()
 {
-    for (const auto& [key, handle] : m_cursors)
+    for (const auto& [key, handle] : m_cursors.All())
         ReleaseHandleValue(handle.value);
-}
-
-CursorTable::Key CursorTable::KeyOf(HINSTANCE instance, LPCSTR name)
-{
-    if (IS_INTRESOURCE(name))
-        return { instance.value, NumberedName(name) };
-    std::string folded = name;
-    for (char& c : folded)
-        c = UpperAscii(c);
-    return { instance.value, folded };
 }
 
 HCURSOR CursorTable::Load(HINSTANCE instance, LPCSTR name)
 {
     if (!name)
         return HCURSOR();
-    Key key = KeyOf(instance, name);
-    if (auto it = m_cursors.find(key); it != m_cursors.end())
-        return it->second;
+    const HMODULE module = ModuleOfInstance(instance);
+    if (const HCURSOR found = m_cursors.Find(module, name))
+        return found;
     if (!instance) {
         auto id = static_cast<WORD>(reinterpret_cast<uintptr_t>(name));
         if (!IS_INTRESOURCE(name) || std::find(std::begin(kStandardCursors), std::end(kStandardCursors), id) == std::end(kStandardCursors))
@@ -48,22 +37,26 @@ HCURSOR CursorTable::Load(HINSTANCE instance, LPCSTR name)
     WORD value = AllocateHandleValue();
     if (!value)
         return HCURSOR();
-    m_cursors.emplace(key, HCURSOR(value));
+    m_cursors.Add(module, name, HCURSOR(value));
     return HCURSOR(value);
 }
 
 bool CursorTable::Destroy(HCURSOR cursor)
 {
-    for (auto it = m_cursors.begin(); it != m_cursors.end(); ++it) {
-        if (it->second != cursor)
-            continue;
-        if (it->first.first == 0)
-            return true;
+    const std::optional<HMODULE> module = m_cursors.ModuleOf(cursor);
+    if (!module)
+        return false;
+    if (*module) {
+        m_cursors.Erase(cursor);
         ReleaseHandleValue(cursor.value);
-        m_cursors.erase(it);
-        return true;
     }
-    return false;
+    return true;
+}
+
+void CursorTable::ForgetModule(HMODULE module)
+{
+    for (HCURSOR cursor : m_cursors.Forget(module))
+        ReleaseHandleValue(cursor.value);
 }
 
 } // namespace platform

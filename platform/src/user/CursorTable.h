@@ -2,11 +2,8 @@
 // Cursor handles: the standard cursors, one handle each, and the cursors of modules' resources,
 // one handle per module and name.
 
+#include "kernel/resources/LoadedResources.h"
 #include "platform/Types.h"
-
-#include <map>
-#include <string>
-#include <utility>
 
 namespace platform {
 
@@ -22,12 +19,11 @@ public:
     // Standard cursors stay; a module's cursor goes.
     bool Destroy(HCURSOR cursor);
     [[nodiscard]] HCURSOR Standard(LPCSTR id) { return Load(HINSTANCE(), id); }
+    // The module goes: the cursors of its resources go with it.
+    void ForgetModule(HMODULE module);
 
 private:
-    using Key = std::pair<WORD, std::string>;
-    [[nodiscard]] static Key KeyOf(HINSTANCE instance, LPCSTR name);
-
-    std::map<Key, HCURSOR> m_cursors;
+    LoadedResources<HCURSOR> m_cursors;
 };
 
 } // namespace platform

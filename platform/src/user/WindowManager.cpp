@@ -1,8 +1,10 @@
 #include "user/WindowManager.h"
 
 #include "stdcontrols/SystemClasses.h"
+#include "gdi/GdiState.h"
 #include "kernel/Desktop.h"
 #include "kernel/HandleValues.h"
+#include "kernel/ModuleResourceSource.h"
 #include "kernel/files/AsciiCase.h"
 #include "platform/Menus.h"
 #include "platform/Windows.h"
@@ -55,32 +57,24 @@ WindowManager::~WindowManager()
         ReleaseHandleValue(value);
 }
 
-HMODULE WindowManager::ModuleOf(HINSTANCE instance) const
-{
-    if (!instance)
-        return HMODULE();
-    Module* module = m_desktop.Modules().FindByHandle(instance);
-    return module ? module->handle : HMODULE(instance);
-}
-
 ATOM WindowManager::RegisterClass(const WNDCLASS& wc)
 {
     if (!wc.lpszClassName || IS_INTRESOURCE(wc.lpszClassName))
         return 0;
     ATOM atom = static_cast<ATOM>(RegisterMessage(wc.lpszClassName));
-    return m_classes.Register(wc, ModuleOf(wc.hInstance), atom) ? atom : 0;
+    return m_classes.Register(wc, ModuleOfInstance(wc.hInstance), atom) ? atom : 0;
 }
 
 bool WindowManager::UnregisterClass(LPCSTR name, HINSTANCE instance)
 {
-    return m_classes.Unregister(name, ModuleOf(instance), [&](const WindowClass& cls) {
+    return m_classes.Unregister(name, ModuleOfInstance(instance), [&](const WindowClass& cls) {
         return std::any_of(m_windows.begin(), m_windows.end(), [&](const auto& entry) { return entry.second->cls == &cls; });
     });
 }
 
 WindowClass* WindowManager::FindClass(LPCSTR name, HINSTANCE instance) const
 {
-    return m_classes.Find(name, ModuleOf(instance));
+    return m_classes.Find(name, ModuleOfInstance(instance));
 }
 
 Window* WindowManager::Find(HWND hwnd) const
@@ -518,8 +512,16 @@ void WindowManager::ForgetTask(Task& task)
     if (task.instance && task.instance->module) {
         const auto& instances = task.instance->module->instances;
         if (std::count_if(instances.begin(), instances.end(), [](const auto& i) { return bool(i->handle); }) <= 1)
-            m_classes.ForgetModule(task.instance->module->handle);
+            ForgetModule(task.instance->module->handle);
     }
+}
+
+void WindowManager::ForgetModule(HMODULE module)
+{
+    m_classes.ForgetModule(module);
+    m_cursors.ForgetModule(module);
+    m_accelerators.ForgetModule(module);
+    gdi::GdiState::Instance().ForgetModuleIcons(module);
 }
 
 } // namespace platform

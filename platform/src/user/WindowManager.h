@@ -94,11 +94,11 @@ public:
 
     // A task ends: its windows, timers and hooks go, and its module's classes with its last instance.
     void ForgetTask(Task& task);
-    // A library is freed: the classes it registered go.
-    void ForgetLibrary(HMODULE library) { m_classes.ForgetModule(library); }
+    // A library is freed or a program's last instance ends: the classes the module registered go,
+    // and the icons, cursors and accelerator tables its resources gave.
+    void ForgetModule(HMODULE module);
 
 private:
-    [[nodiscard]] HMODULE ModuleOf(HINSTANCE instance) const;
     // A rectangle of the window's, in its parent's client coordinates, on the screen.
     [[nodiscard]] RECT ParentToScreen(const Window& w, const RECT& r) const;
     LRESULT Deliver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool sameTask);

@@ -207,6 +207,24 @@ TEST_F(KesmoProgramTest, TheMainWindowIsBoundToItsObject)
     EXPECT_NE(GetWindowLong(m_main, 0), 0);
 }
 
+TEST_F(KesmoProgramTest, StartsAndEndsLeaveTheDesktopAsTheyFoundIt)
+{
+    // The first start and end leaves what stays for good; each later one keeps the count of handles
+    // (its icons, its control library's icons, its accelerator tables, its windows and task).
+    size_t handles = 0;
+    for (int start = 0; start < 4; ++start) {
+        SCOPED_TRACE(start);
+        Start("");
+        PostMessage(m_main, WM_CLOSE, 0, 0);
+        m_desktop.RunUntilIdle();
+        ASSERT_FALSE(IsWindow(m_main));
+        if (start == 0)
+            handles = m_desktop.HandlesInUse();
+        EXPECT_EQ(m_desktop.HandlesInUse(), handles);
+    }
+    EXPECT_LE(m_desktop.TaskRecords(), 2u) << "the test's own task and at most the one that ended last";
+}
+
 TEST_F(KesmoProgramTest, WithoutTheDialogProcedureInstanceTheStartFailsWithItsBox)
 {
     platform::testing::FailProcInstances(true);

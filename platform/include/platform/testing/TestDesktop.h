@@ -28,6 +28,7 @@ struct TestDesktopOptions {
     int screenHeight = 600;
     int screenBitsPixel = 32; // below 4 the programs see a monochrome display
     bool realTime = false; // the clock follows the monotonic clock: for benchmarks, never for tests
+    bool keepCallLogs = true; // false: like a desktop outside the tests, no record of device calls
 };
 
 class TestDesktop {
@@ -62,6 +63,12 @@ public:
     // The capture MIDI devices and the silent sound hardware every test desktop has.
     MidiCapture& Midi() { return *m_midi; }
     SoundCapture& Sound() { return *m_sound; }
+
+    // What the desktop keeps: the handle values in use (windows, GDI objects, modules' icons and
+    // tables, tasks, ...) and its task records. A program that has started and ended leaves both
+    // as they were.
+    [[nodiscard]] size_t HandlesInUse() const;
+    [[nodiscard]] size_t TaskRecords() const;
 
     // A module that exists only in memory with the given compiled resources.
     HINSTANCE AddMemoryModule(const char* name, std::vector<uint8_t> resources);
