@@ -3,6 +3,7 @@
 
 #include "CoreTest.h"
 #include "DialogTestSupport.h"
+#include "FaderThumb.h"
 #include "KeyChord.h"
 #include "SongFiles.h"
 
@@ -345,15 +346,7 @@ TEST_F(KesmoProgramTest, AFaderDraggedFastPastTheBottomShowsItsThumbThere)
     ASSERT_TRUE(fader);
     RECT track;
     GetWindowRect(fader, &track);
-    HWND thumb {};
-    for (HWND sibling = GetWindow(fader, GW_HWNDFIRST); sibling && !thumb; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
-        char className[16] = {};
-        GetClassName(sibling, className, sizeof className);
-        RECT r;
-        GetWindowRect(sibling, &r);
-        if (std::string(className) == "SlbThumb" && r.left >= track.left && r.right <= track.right)
-            thumb = sibling;
-    }
+    const HWND thumb = FaderThumb(fader);
     ASSERT_TRUE(thumb);
     RECT held;
     GetWindowRect(thumb, &held);
