@@ -39,6 +39,16 @@ namespace {
         EXPECT_EQ(CommDlgExtendedError(), 0u);
     }
 
+    // As when a program goes on to a file dialog after its window went during a question.
+    TEST_F(FileDialogTest, ADialogOpenedOnceTheTaskIsToldToQuitEndsAndTheQuitStays)
+    {
+        PostQuitMessage(3);
+        EXPECT_FALSE(GetOpenFileName(&m_ofn));
+        MSG msg;
+        EXPECT_FALSE(GetMessage(&msg, HWND(), 0, 0));
+        EXPECT_EQ(msg.wParam, 3);
+    }
+
     TEST_F(FileDialogTest, TheListsFollowTheTypeFolderAndDrive)
     {
         std::vector<std::string> types, midi, riff, folders, drives;

@@ -266,10 +266,11 @@ BOOL FileDialog::OnInitDialog()
 void FileDialog::OnScriptStep()
 {
     // A step waits for every message still queued (a close the hook posted, the cancel that close
-    // posts in turn), so it sees the dialog as a user would see it at that point.
+    // posts in turn), so it sees the dialog as a user would see it at that point. A quit is not
+    // waited for: a step posted again would always come before it, and it ends the dialog anyway.
     MSG waiting;
-    if (PeekMessage(&waiting, HWND {}, 0, 0, PM_NOREMOVE) && waiting.message != WM_PAINT
-        && waiting.message != WM_TIMER) {
+    if (PeekMessage(&waiting, HWND {}, 0, 0, PM_NOREMOVE) && waiting.message != WM_PAINT && waiting.message != WM_TIMER
+        && waiting.message != WM_QUIT) {
         if (IsInputMessage(waiting.message))
             SetTimer(m_dialog, kStepTimer, 0, nullptr);
         else

@@ -3,6 +3,7 @@
 
 #include "CoreTest.h"
 #include "DialogTestSupport.h"
+#include "FaderThumb.h"
 #include "KeyChord.h"
 #include "SongFiles.h"
 
@@ -112,21 +113,6 @@ protected:
         for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
             InvalidateRect(child, nullptr, TRUE);
         m_desktop.RunUntil([] { return false; }, m_desktop.ElapsedMs() + 100);
-    }
-    // The fader's thumb: a sibling window over its track.
-    static HWND ThumbOf(HWND fader)
-    {
-        RECT track;
-        GetWindowRect(fader, &track);
-        for (HWND sibling = GetWindow(fader, GW_HWNDFIRST); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
-            char className[16] = {};
-            GetClassName(sibling, className, sizeof className);
-            RECT r;
-            GetWindowRect(sibling, &r);
-            if (std::string(className) == "SlbThumb" && r.left >= track.left && r.right <= track.right)
-                return sibling;
-        }
-        return HWND();
     }
     size_t Records(platform::testing::MidiOutRecord::Kind kind)
     {
@@ -383,7 +369,7 @@ TEST_F(KesmoProgramTest, AFaderDraggedFastPastTheBottomShowsItsThumbThere)
     ASSERT_TRUE(fader);
     RECT track;
     GetWindowRect(fader, &track);
-    const HWND thumb = ThumbOf(fader);
+    const HWND thumb = FaderThumb(fader);
     ASSERT_TRUE(thumb);
     RECT held;
     GetWindowRect(thumb, &held);
@@ -661,7 +647,7 @@ protected:
     // how far the thumb went.
     int DragThumb(HWND fader, int down, const std::vector<UINT>& chord)
     {
-        const HWND thumb = ThumbOf(fader);
+        const HWND thumb = FaderThumb(fader);
         RECT before;
         GetWindowRect(thumb, &before);
         const POINT grab { (before.left + before.right) / 2, (before.top + before.bottom) / 2 };
@@ -691,7 +677,7 @@ TEST_P(KesmoDragKeysTest, TheDragGoesOnAndTheNextDragMovesItsOwnStrip)
     m_desktop.RunUntilIdle();
     const HWND first = GetDlgItem(Mixer(), 16 + 6); // strip 1's volume
     const HWND second = GetDlgItem(Mixer(), 32 + 6); // strip 2's volume
-    ASSERT_TRUE(ThumbOf(first) && ThumbOf(second));
+    ASSERT_TRUE(FaderThumb(first) && FaderThumb(second));
     const LRESULT secondBefore = SendMessage(second, CM_GETPOS, 0, 0);
 
     EXPECT_EQ(DragThumb(first, 30, GetParam().chord), 30) << "strip 1's thumb followed the whole drag";

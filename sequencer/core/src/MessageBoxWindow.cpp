@@ -123,6 +123,15 @@ void AddSwitch(HWND box, MessageBoxState& state)
         swi, (client.right - width) / 2, std::max(buttonsTop, 0) + (menu - extent.cy) / 2, width, extent.cy + 1, TRUE);
 }
 
+// The state of the box the window is: the current box, or one that a later box is shown over.
+MessageBoxState* StateOf(HWND box)
+{
+    MessageBoxState* state = CurrentMessageBox();
+    while (state && state->box != box)
+        state = state->outer;
+    return state;
+}
+
 LRESULT CtlColor(const MessageBoxState& state, HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
     const WORD kind = HIWORD(static_cast<uint64_t>(lParam));
@@ -154,7 +163,7 @@ LRESULT MsgBoxHookProc(int code, WPARAM wParam, LPARAM lParam)
 
 LRESULT MsgBoxSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    MessageBoxState* state = CurrentMessageBox();
+    MessageBoxState* state = StateOf(hwnd);
     if (!state || !state->savedProcedure)
         return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
@@ -208,12 +217,19 @@ BOOL PaintDialogFace(HWND hwnd, HDC dc)
 MessageBoxWatch::MessageBoxWatch(MessageBoxState& state)
     : m_state(state)
 {
+    // A box shown over another is watched by that box's hook. The procedure passes on from the
+    // current box's hook, so a second hook of it in the chain would pass on to itself for ever.
+    if (m_state.outer && m_state.outer->hook) {
+        m_state.hook = m_state.outer->hook;
+        return;
+    }
     m_state.hook = SetWindowsHookEx(WH_CALLWNDPROC, &MsgBoxHookProc, ProgramInstance(), GetCurrentTask());
+    m_installed = true;
 }
 
 MessageBoxWatch::~MessageBoxWatch()
 {
-    if (m_state.hook)
+    if (m_installed && m_state.hook)
         UnhookWindowsHookEx(m_state.hook);
     m_state.hook = {};
 }

@@ -115,9 +115,10 @@ int SuppressibleMessageBox(
 int AppMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style, UINT options, UINT messageNumber)
 {
     MessageBoxState state;
+    state.outer = g_currentBox;
     g_currentBox = &state;
     const int answer = SuppressibleMessageBox(state, owner, text, caption, style, options, messageNumber);
-    g_currentBox = nullptr;
+    g_currentBox = state.outer;
     return answer;
 }
 

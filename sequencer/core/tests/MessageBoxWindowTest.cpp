@@ -17,6 +17,7 @@
 #include "platform/testing/Screenshots.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -109,6 +110,31 @@ TEST_F(MessageBoxWindowTest, TheSwitchSitsWhereTheButtonsWereInTwoMoreMenuHeight
     EXPECT_EQ((offered.swi.left - offered.box.left) - (offered.box.right - offered.swi.right), 0)
         << "centred in the box";
     EXPECT_EQ(SuppressionKey(11329), "") << "left off, the switch writes nothing";
+}
+
+// A question that comes while a box is up, as one a close asked for during a question brings, is
+// shown over that box and dressed alike; once it goes, the box under it is current again and keeps
+// its own switch.
+TEST_F(MessageBoxWindowTest, ABoxShownOverAnotherIsDressedAndTheOneUnderItKeepsItsSwitch)
+{
+    std::vector<UINT> dressed; // the message number of each box that showed its switch
+    platform::testing::SetMessageBoxResponder([&](const platform::testing::MessageBoxCall&) {
+        const MessageBoxState* state = CurrentMessageBox();
+        if (state->checkBox)
+            dressed.push_back(state->messageNumber);
+        if (dressed.size() == 1) {
+            EXPECT_EQ(MessageBoxId(m_mainWindow, 11535, MB_OKCANCEL, MBO_SUPPRESSIBLE), IDCANCEL);
+            EXPECT_EQ(CurrentMessageBox(), state) << "the box under it is current again";
+            SendMessage(state->checkBox, kSetState, 1, 0);
+            return IDOK;
+        }
+        return IDCANCEL;
+    });
+    EXPECT_EQ(MessageBoxId(m_mainWindow, 11329, MB_OK, MBO_SUPPRESSIBLE), IDOK);
+    EXPECT_EQ(dressed, (std::vector<UINT> { 11329, 11535 }));
+    EXPECT_EQ(SuppressionKey(11329), "true") << "the first box's switch, read as it went";
+    EXPECT_EQ(SuppressionKey(11535), "");
+    EXPECT_EQ(CurrentMessageBox(), nullptr);
 }
 
 TEST_F(MessageBoxWindowTest, TheFaceIsRaisedAndFramedChildrenSunken)

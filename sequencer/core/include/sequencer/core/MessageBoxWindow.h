@@ -15,7 +15,7 @@ LRESULT MsgBoxSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // edge (two for a window that is no child), and a sunken edge around each framed child. Returns 1.
 BOOL PaintDialogFace(HWND hwnd, HDC dc);
 
-// The hook of the program's task for the time of one box.
+// The hook of the program's task for the time of a box and of the boxes shown over it.
 class MessageBoxWatch {
 public:
     explicit MessageBoxWatch(MessageBoxState& state);
@@ -25,6 +25,7 @@ public:
 
 private:
     MessageBoxState& m_state;
+    bool m_installed = false; // false for a box shown over another, whose hook it uses
 };
 
 // The child id of the "Don't display" switch.

@@ -26,9 +26,11 @@ struct MessageBoxState {
     UINT messageNumber = 0; // string number of the text, 0 for none; names the suppression key
     HHOOK hook; // the hook that watches for the box's creation
     LRESULT (*savedProcedure)(HWND, UINT, WPARAM, LPARAM) = nullptr; // the box's own procedure while subclassed
+    MessageBoxState* outer = nullptr; // the box this one is shown over, null for none
 };
 
-// Null while no box is up; boxes do not nest.
+// Null while no box is up. A box shown while another is up, as a close that comes during a question
+// shows, is current until it goes; then the box it was shown over is current again.
 [[nodiscard]] MessageBoxState* CurrentMessageBox();
 
 // The string `stringId` (at most 127 characters), with that number as the message number.
