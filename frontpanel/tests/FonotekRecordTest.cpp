@@ -356,6 +356,32 @@ TEST_F(FonotekRecordTest, ATakeThatCannotBeWrittenToATemporaryFileStaysTheClipFo
     EXPECT_EQ(ReadDosFile("C:\\TAKE.WAV"), ExpectedTakeFile(half));
 }
 
+TEST_F(FonotekRecordTest, ASaveTheMasterAsksForOnAFullDiskLeavesTheDiskAsItWas)
+{
+    const std::vector<uint8_t> samples = ScriptedSamples(kTakeBytesPerSecond);
+    Input(samples);
+    StartEngine();
+    const std::string take = RecordFor(500);
+    const std::vector<uint8_t> taken = ReadDosFile(take.c_str());
+    ASSERT_FALSE(taken.empty());
+    const std::string old = WaveOnC("OLD.WAV", ScriptedSamples(kTakeBytesPerSecond / 10));
+    const std::vector<uint8_t> oldBytes = ReadDosFile(old.c_str());
+    const auto filesOnC = std::distance(std::filesystem::directory_iterator(m_desktop.DriveC()), {});
+    {
+        const platform::testing::FileSizeLimit full(taken.size() / 2);
+        ASSERT_TRUE(full.Set());
+        EXPECT_EQ(Command(RAK_SAVE, old.c_str()), 0);
+        EXPECT_EQ(Command(RAK_SAVE, "C:\\NEW.WAV"), 0);
+    }
+    EXPECT_EQ(ReadDosFile(old.c_str()), oldBytes) << "the file it would replace is as it was";
+    EXPECT_FALSE(DosFileExists("C:\\NEW.WAV"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_desktop.DriveC()), {}), filesOnC)
+        << "no part-written file is left";
+    EXPECT_EQ(ReadDosFile(take.c_str()), taken);
+    EXPECT_EQ(Command(RAK_SAVE, old.c_str()), 1) << "with room again";
+    EXPECT_EQ(ReadDosFile(old.c_str()), taken);
+}
+
 // The user's answer to the question about the take, and to the save dialog after Yes.
 struct Decision {
     const char* what;
@@ -387,7 +413,7 @@ protected:
         if (!GetParam().dialog.empty())
             QueueFileDialogScript(GetParam().dialog);
         if (GetParam().diskFull)
-            m_full.emplace(0);
+            m_full.emplace(kTakeBytesPerSecond / 10); // room for part of the take
     }
     LPARAM Decide(uint8_t code)
     {
@@ -412,8 +438,10 @@ protected:
     void ExpectKeptFile(const std::vector<uint8_t>& samples)
     {
         const std::vector<uint8_t> kept(samples.begin(), samples.begin() + kTakeMs * kTakeBytesPerSecond / 1000);
-        EXPECT_EQ(ReadDosFile("C:\\MYTAKE.WAV"), GetParam().kept ? ExpectedTakeFile(kept) : std::vector<uint8_t> {})
-            << GetParam().what;
+        if (GetParam().kept)
+            EXPECT_EQ(ReadDosFile("C:\\MYTAKE.WAV"), ExpectedTakeFile(kept)) << GetParam().what;
+        else
+            EXPECT_FALSE(DosFileExists("C:\\MYTAKE.WAV")) << GetParam().what << ": nothing, not even a part";
     }
 
     std::optional<platform::testing::FileSizeLimit> m_full;
@@ -429,10 +457,10 @@ TEST_P(FonotekDecisionTest, ClosingATakeAsksItsUserAndKeepsOrDropsItAsTheyChose)
     ASSERT_FALSE(take.empty());
     const LPARAM result = Decide(RAK_CLOSEFILE);
     ExpectAsked();
+    ExpectKeptFile(samples);
     if (d.kept) {
         ASSERT_GT(static_cast<uint64_t>(result), 0x10000u) << d.what;
         EXPECT_STREQ(reinterpret_cast<LPCSTR>(result), "C:\\MYTAKE.WAV");
-        ExpectKeptFile(samples);
     } else {
         EXPECT_EQ(result, d.refused ? 2 : 1) << d.what;
     }

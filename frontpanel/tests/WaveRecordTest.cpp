@@ -1,7 +1,8 @@
 // Recording through the front panel's wave player on virtual time: Record arms the wave engine, Play
 // records the scripted input, Stop leaves the take as a wave file on disk and as an untitled list
 // item that plays back through the wave output; the take stays until its user saves it from the
-// engine's window or answers the question at the unit's or the rack's close; an input that is
+// engine's window (a save that fails on a full disk keeps the file it would replace, and the take)
+// or answers the question at the unit's or the rack's close; an input that is
 // missing or will not open, and an engine ended mid-take, leave the panel stopped and usable.
 
 #include "HostFixture.h"
@@ -22,10 +23,13 @@
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
 #include "platform/testing/FileDialogScript.h"
+#include "platform/testing/FileSizeLimit.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
 
 using namespace frontpanel::testing;
@@ -249,6 +253,75 @@ TEST_F(WaveRecordTest, TheEnginesWindowSavesTheTakeAndTheUnitThenClosesWithoutAQ
     EXPECT_FALSE(UnitPanel(3)) << "the unit closed";
     EXPECT_TRUE(BoxTexts(m_desktop).empty()) << "the take was saved: nothing to ask";
     EXPECT_FALSE(DosFileExists(take.c_str()));
+    EXPECT_EQ(TemporaryFiles(m_desktop).size(), 0u);
+    Close();
+}
+
+// The names in C:\ (the root of the test's drive).
+std::vector<std::string> FilesOnC(const platform::testing::TestDesktop& desktop)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(desktop.DriveC()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A disk with room for less than the take: Save As from the engine's window fails under a new name
+// and over a file already there, and each time leaves the disk as it was and the take to save again.
+TEST_F(WaveRecordTest, ASaveAsThatFillsTheDiskLeavesTheOldFileAndTheTakeToSaveElsewhere)
+{
+    const std::vector<uint8_t> samples = ScriptedSamples(3 * kTakeBytesPerSecond);
+    m_desktop.Sound().SetWaveInDevices({ ScriptedInput(samples) });
+    ASSERT_TRUE(StartWithTheWaveUnit());
+    const std::vector<uint8_t> old = ExpectedTakeFile(FirstMs(samples, 100));
+    std::ofstream(m_desktop.DriveC() / "old.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
+    ClickButton(3, IDC_RECORD);
+    ClickButton(3, IDC_PLAY);
+    ClickButton(3, IDC_STOP);
+    const std::string take = m_rig->wave->Engine().CurrentFileName();
+    const std::vector<uint8_t> taken = ExpectedTakeFile(FirstMs(samples, kClickedTakeMs));
+    ASSERT_EQ(ReadDosFile(take.c_str()), taken);
+    ClickButton(3, IDC_EDIT);
+    HWND engine = m_rig->wave->Engine().SlaveWindow();
+    ASSERT_TRUE(IsWindowVisible(engine));
+    const std::vector<std::string> before = FilesOnC(m_desktop);
+    const auto fileShown = [engine] {
+        char name[146] = "";
+        GetWindowText(GetDlgItem(engine, fonotek::IDC_FONOTEK_FILE), name, sizeof name);
+        return std::string(name);
+    };
+    const auto saveAs = [&](const char* name) {
+        QueueFileDialogScript({ ChooseFile(name) });
+        m_desktop.ClickMiddleOf(GetDlgItem(engine, fonotek::IDC_FONOTEK_SAVEAS));
+        m_desktop.Advance(50);
+        m_desktop.RunUntilIdle();
+    };
+
+    {
+        // Room for the old file, not for the take.
+        const platform::testing::FileSizeLimit full(taken.size() / 2);
+        ASSERT_TRUE(full.Set());
+        saveAs("C:\\NEW.WAV");
+        m_desktop.QueueMessageBoxAnswer(IDYES); // replace it
+        saveAs("C:\\OLD.WAV");
+    }
+    EXPECT_EQ(BoxTexts(m_desktop),
+        (std::vector<std::string> { "Disk Error writing file C:\\NEW.WAV.",
+            "C:\\OLD.WAV already exists.\nDo you want to replace it?", "Disk Error writing file C:\\OLD.WAV." }));
+    EXPECT_EQ(ReadDosFile("C:\\OLD.WAV"), old) << "the old recording is as it was";
+    EXPECT_EQ(FilesOnC(m_desktop), before) << "no file, whole or in part, is left beside it";
+    EXPECT_EQ(fileShown(), "(Untitled)");
+    EXPECT_EQ(ReadDosFile(take.c_str()), taken) << "the take waits for another try";
+
+    saveAs("C:\\KEPT.WAV");
+    EXPECT_EQ(fileShown(), "C:\\KEPT.WAV");
+    EXPECT_EQ(ReadDosFile("C:\\KEPT.WAV"), taken);
+    const size_t boxes = m_desktop.MessageBoxes().size();
+    ClickButton(3, kPower);
+    EXPECT_FALSE(UnitPanel(3)) << "the unit closed";
+    EXPECT_EQ(m_desktop.MessageBoxes().size(), boxes) << "the take was saved: nothing to ask";
     EXPECT_EQ(TemporaryFiles(m_desktop).size(), 0u);
     Close();
 }

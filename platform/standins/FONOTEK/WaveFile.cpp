@@ -1,10 +1,12 @@
 #include "WaveFile.h"
 
 #include "platform/Files.h"
+#include "platform/WholeFile.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace fonotek {
 
@@ -133,14 +135,10 @@ std::vector<uint8_t> WaveFileBytes(const WaveClip& clip)
 
 bool WriteWaveFile(LPCSTR path, const WaveClip& clip)
 {
+    // The new file takes the old one's place only once written whole: a full disk loses neither the
+    // recording it would replace nor leaves part of the new one.
     const std::vector<uint8_t> bytes = WaveFileBytes(clip);
-    HFILE file = _lcreat(path, 0);
-    if (file == HFILE_ERROR)
-        return false;
-    const auto size = static_cast<LONG>(bytes.size());
-    const bool ok = _hwrite(file, bytes.data(), size) == size;
-    _lclose(file);
-    return ok;
+    return platform::ReplaceDosFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void PeakLevels(const WaveClip& clip, size_t from, size_t to, int16_t& left, int16_t& right)

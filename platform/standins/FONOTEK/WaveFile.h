@@ -24,6 +24,7 @@ inline constexpr size_t kWaveHeaderBytes = 44;
 [[nodiscard]] bool ParseWave(std::span<const uint8_t> bytes, WaveClip& clip);
 [[nodiscard]] bool ReadWaveFile(LPCSTR path, WaveClip& clip);
 [[nodiscard]] std::vector<uint8_t> WaveFileBytes(const WaveClip& clip);
+// Replaces the file whole; when that fails, a file already there is left as it was and no other is.
 [[nodiscard]] bool WriteWaveFile(LPCSTR path, const WaveClip& clip);
 
 // The peak of each channel over the bytes [from, to), on a scale of 0 to 10.
