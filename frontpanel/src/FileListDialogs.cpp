@@ -353,13 +353,13 @@ BOOL FilePlayList::SaveDialog(HWND owner)
     if (chosen) {
         const std::optional<std::string> previous = m_listFileName;
         SetListFileName(file);
-        if (!Save(file)) {
-            MessageBox(owner, "Could not save file.", "Play List", MB_OK);
-        } else if (m_overwriteDeclined) {
-            // Nothing was written: the list still belongs to its old file and is still unsaved.
-            m_listFileName = previous;
-        } else {
-            m_modified = FALSE;
+        if (SaveOrTell(owner, file)) {
+            // Declined to overwrite, nothing was written: the list still belongs to its old file
+            // and is still unsaved.
+            if (m_overwriteDeclined)
+                m_listFileName = previous;
+            else
+                m_modified = FALSE;
         }
     }
     ReturnTo(noted);

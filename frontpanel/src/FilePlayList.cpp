@@ -215,12 +215,6 @@ BOOL FilePlayList::Save(LPCSTR path)
     if (full.size() >= static_cast<size_t>(kItemTextSize))
         return 0;
 
-    if (FileExists(full.c_str())
-        && MessageBox(GetActiveWindow(), "File already exists.\nDo you want to overwrite?", kBrisantaCaption, MB_YESNO)
-            != IDYES) {
-        m_overwriteDeclined = TRUE;
-        return 1;
-    }
     std::string text;
     if (!WriteHeader(text))
         return 0;
@@ -233,9 +227,28 @@ BOOL FilePlayList::Save(LPCSTR path)
         TextOf(m_paths, i, item);
         items.emplace_back(item);
     }
-    // The new file takes the old one's place only once it is written whole: a failed save keeps the old list.
     text += FormatPlayListText(items);
+    // One path a line takes more room than a list read with several to a line: a file Load would
+    // refuse is not written, and the old one stays.
+    if (text.size() > kPlayListFileLimit)
+        return 0;
+
+    if (FileExists(full.c_str())
+        && MessageBox(GetActiveWindow(), "File already exists.\nDo you want to overwrite?", kBrisantaCaption, MB_YESNO)
+            != IDYES) {
+        m_overwriteDeclined = TRUE;
+        return 1;
+    }
+    // The new file takes the old one's place only once it is written whole: a failed save keeps the old list.
     return platform::ReplaceDosFile(full.c_str(), text) ? 1 : 0;
+}
+
+BOOL FilePlayList::SaveOrTell(HWND owner, LPCSTR path)
+{
+    const BOOL saved = Save(path);
+    if (!saved)
+        MessageBox(owner, "Could not save file.", kPlayListCaption, MB_OK);
+    return saved;
 }
 
 void FilePlayList::AskSave()
@@ -252,7 +265,7 @@ void FilePlayList::AskSave()
     if (MessageBox(m_panel, question, kBrisantaCaption, MB_ICONQUESTION | MB_YESNO) == IDYES) {
         if (m_listFileName) {
             const std::string name = *m_listFileName;
-            Save(name.c_str());
+            SaveOrTell(m_panel, name.c_str());
         } else {
             SaveDialog(m_panel);
         }

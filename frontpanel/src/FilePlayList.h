@@ -57,6 +57,8 @@ public:
     virtual LPCSTR DefaultExtension() = 0;
     virtual LPCSTR Caption() = 0;
 
+    // Save, and "Could not save file." when it fails.
+    BOOL SaveOrTell(HWND owner, LPCSTR path);
     BOOL LoadDialog(HWND owner);
     BOOL SaveDialog(HWND owner);
     // Offers to save unsaved changes.

@@ -4,6 +4,7 @@
 #include "FakeEngine.h"
 #include "FrontPanel.h"
 #include "FrontPanelTestSupport.h"
+#include "PlayListFile.h"
 #include "PlayListKinds.h"
 
 #include "DialogTestSupport.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +39,29 @@ using platform::testing::QueueFileDialogScript;
 namespace {
 
 constexpr WORD kReleased = 4;
+
+// Items whose list file, written one path a line, is exactly `bytes` long.
+std::vector<std::string> ItemsSavedIn(size_t bytes)
+{
+    const std::string item = "C:\\MUSIC\\" + std::string(87, 'S') + ".WAV";
+    std::vector<std::string> items;
+    size_t left = bytes - 2; // the end marker's empty line
+    while (left > item.size() + 2 + 20) {
+        items.push_back(item);
+        left -= item.size() + 2;
+    }
+    items.push_back("C:\\MUSIC\\" + std::string(left - 2 - 13, 'T') + ".WAV");
+    return items;
+}
+
+// A list file as people write them, several paths to a line: shorter than the editor writes it.
+std::string SeveralToALine(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i)
+        text += items[i] + (i % 8 == 7 ? "\r\n" : " ");
+    return text + "\r\n";
+}
 
 // A bitmap button's release or a plain click, sent to the dialog as the control would.
 FileDialogStep Click(int id, WORD code = kReleased)
@@ -417,6 +442,54 @@ TEST_F(FileListEditorTest, ClosingWithUnsavedChangesOffersTheSaveDialogForAnUnti
     EXPECT_EQ(m_desktop.MessageBoxes().front().text, "Save changes to DAT  Playlist (Untitled)?");
     EXPECT_EQ(FileBytes("C:\\LISTS\\CLOSED.zsl"), "C:\\MUSIC\\ALPHA.WAV\r\n\r\n");
     EXPECT_EQ(m_list->ListFileName(), nullptr);
+}
+
+// A list the editor holds but whose file, one path a line, Load would refuse is not saved: not from
+// the editor, not at the close question; the old file stays as it was.
+TEST_F(FileListEditorTest, AListWhoseFileWouldBeTooLargeToLoadIsNotSavedAndTheOldFileStays)
+{
+    const std::string old = "C:\\MUSIC\\ALPHA.WAV\r\n\r\n";
+    PutFile("C:\\LISTS\\OLD.ZSL", old);
+    std::vector<std::string> items = ItemsSavedIn(kPlayListFileLimit + 1);
+    const std::string several = SeveralToALine(items);
+    ASSERT_LE(several.size(), kPlayListFileLimit);
+    PutFile("C:\\LISTS\\BIG.ZSL", several);
+    QueueFileDialogScript({ Click(731), Click(732), platform::testing::SelectListedFiles({ "CHARLIE.WAV" }),
+        Click(724), Click(IDOK) });
+    QueueFileDialogScript({ platform::testing::ChooseFile("BIG.ZSL") });
+    QueueFileDialogScript({ platform::testing::ChooseFile("OLD.ZSL") });
+    EXPECT_EQ(m_list->Edit(), 1);
+    items.push_back("C:\\MUSIC\\CHARLIE.WAV");
+    // Lists this long are compared whole and not printed.
+    EXPECT_TRUE(Items() == items) << "the editor holds the whole list of " << items.size();
+    EXPECT_TRUE(m_list->Modified());
+    m_list->Close(); // Yes to the question
+    std::vector<std::string> boxes;
+    for (const auto& box : m_desktop.MessageBoxes())
+        boxes.push_back(box.text);
+    EXPECT_EQ(boxes,
+        (std::vector<std::string> {
+            "Could not save file.", "Save changes to DAT  Playlist OLD.ZSL?", "Could not save file." }));
+    EXPECT_TRUE(FileBytes("C:\\LISTS\\OLD.ZSL") == old) << "the old file is as it was";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_desktop.DriveC() / "LISTS"), {}), 2)
+        << "nothing was written beside it";
+}
+
+TEST_F(FileListEditorTest, AListWhoseFileJustFitsIsSavedAndLoadsBack)
+{
+    PutFile("C:\\LISTS\\OLD.ZSL", "C:\\MUSIC\\ALPHA.WAV\r\n\r\n");
+    const std::vector<std::string> items = ItemsSavedIn(kPlayListFileLimit);
+    PutFile("C:\\LISTS\\BIG.ZSL", SeveralToALine(items));
+    QueueFileDialogScript({ Click(731), Click(732), Click(727), Click(731), Click(IDOK) });
+    QueueFileDialogScript({ platform::testing::ChooseFile("BIG.ZSL") });
+    QueueFileDialogScript({ platform::testing::ChooseFile("OLD.ZSL") }); // Yes to replace it
+    QueueFileDialogScript({ platform::testing::ChooseFile("OLD.ZSL") });
+    EXPECT_EQ(m_list->Edit(), 1);
+    EXPECT_EQ(std::filesystem::file_size(m_desktop.DriveC() / "LISTS" / "OLD.ZSL"), kPlayListFileLimit);
+    EXPECT_TRUE(Items() == items) << "the list of " << items.size() << " came back";
+    ASSERT_EQ(m_desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_desktop.MessageBoxes()[0].text, "File already exists.\nDo you want to overwrite?");
+    EXPECT_STREQ(m_list->ListFileName(), "C:\\LISTS\\OLD.ZSL");
 }
 
 } // namespace

@@ -11,8 +11,11 @@ struct SaverTable;
 
 constexpr const char* kIniFile = "control.ini";
 constexpr const char* kSection = "Screen Saver.Qor";
-constexpr int kSettingSize = 100; // 99 characters read
-constexpr int kBrowseBufferSize = 200;
+constexpr int kSettingSize = 100; // "Saver": 99 characters read
+// "Midi": as many characters as setup writes (199), so the path it keeps is read whole.
+constexpr int kMidiSize = 200;
+// Browse's choice fits what setup keeps.
+constexpr int kBrowseBufferSize = kMidiSize;
 
 struct Program {
     HINSTANCE instance;
@@ -35,7 +38,7 @@ extern Program g_program;
 enum class SaverCommand { Setup, Run, None };
 [[nodiscard]] SaverCommand ParseSaverCommand(LPCSTR commandLine);
 
-void ReadSetting(LPCSTR key, LPSTR value); // a kSettingSize buffer
+void ReadSetting(LPCSTR key, LPSTR value, int size);
 
 // The music (through the "sequencer" device, notifications to `window`).
 void PlayMidiFile(HWND window, LPCSTR path);

@@ -65,8 +65,8 @@ void PlayNextSong()
 
 void StartMusic()
 {
-    char midi[kSettingSize];
-    ReadSetting("Midi", midi);
+    char midi[kMidiSize];
+    ReadSetting("Midi", midi, sizeof midi);
     LoadSongList(g_program.songs, midi);
     PlayMidiFile(g_program.notifyWindow, NextSong(g_program.songs));
 }

@@ -10,9 +10,9 @@ namespace dozla {
 
 Program g_program;
 
-void ReadSetting(LPCSTR key, LPSTR value)
+void ReadSetting(LPCSTR key, LPSTR value, int size)
 {
-    GetPrivateProfileString(kSection, key, "", value, kSettingSize, kIniFile);
+    GetPrivateProfileString(kSection, key, "", value, size, kIniFile);
 }
 
 SaverCommand ParseSaverCommand(LPCSTR commandLine)

@@ -75,7 +75,7 @@ bool CreateSaverWindow()
 void StartChainedSaver()
 {
     char saver[kSettingSize];
-    ReadSetting("Saver", saver);
+    ReadSetting("Saver", saver, sizeof saver);
     std::string commandLine = std::string(saver) + " /s";
     WinExec(commandLine.c_str(), SW_SHOW);
 }

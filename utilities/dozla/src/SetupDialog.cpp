@@ -5,6 +5,7 @@
 #include "SaverTable.h"
 
 #include "platform/CommonDialogs.h"
+#include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Input.h"
 #include "platform/Profile.h"
@@ -17,18 +18,19 @@ namespace dozla {
 
 namespace {
 
-constexpr int kMidiTextSize = 200; // 199 characters stored
 constexpr const char* kFilters = "MIDI Files\0*.MID\0Quorvan MIDI Play list\0*.ZML\0";
 
 void InitSetupDialog(HWND dialog)
 {
+    // Typing stops where the setting would cut the path.
+    SendDlgItemMessage(dialog, IDC_MIDIFILE, EM_LIMITTEXT, kMidiSize - 1, 0);
     char saver[kSettingSize];
-    ReadSetting("Saver", saver);
+    ReadSetting("Saver", saver, sizeof saver);
     g_program.savers = new SaverTable;
     if (!FillSaverList(*g_program.savers, GetDlgItem(dialog, IDC_SAVERLIST), saver))
         return;
-    char midi[kSettingSize];
-    ReadSetting("Midi", midi);
+    char midi[kMidiSize];
+    ReadSetting("Midi", midi, sizeof midi);
     SetDlgItemText(dialog, IDC_MIDIFILE, midi);
 }
 
@@ -44,7 +46,7 @@ void CloseSetupDialog(HWND dialog)
 
 void SaveSetup(HWND dialog)
 {
-    char midi[kMidiTextSize];
+    char midi[kMidiSize];
     GetDlgItemText(dialog, IDC_MIDIFILE, midi, sizeof midi);
     WritePrivateProfileString(kSection, "Midi", midi, kIniFile);
     char saver[kSaverFileSize] = "";

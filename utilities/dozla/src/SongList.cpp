@@ -4,7 +4,6 @@
 #include "platform/PathTokens.h"
 #include "platform/WholeFile.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -35,10 +34,11 @@ constexpr uint16_t kMaxSongs = UINT16_MAX;
 // Links a node for the path at `tail` (the list's end) and moves `tail` past it.
 void Append(SongList& list, SongNode**& tail, std::string_view path)
 {
-    auto* node = new SongNode { new char[kSongPathSize], nullptr };
-    const size_t length = std::min(path.size(), kSongPathSize - 1);
-    std::memcpy(node->item, path.data(), length);
-    node->item[length] = '\0';
+    // A list's names fit kSongPathSize; the one song may be longer, and cut short it would name
+    // another file.
+    auto* node = new SongNode { new char[path.size() + 1], nullptr };
+    std::memcpy(node->item, path.data(), path.size());
+    node->item[path.size()] = '\0';
     *tail = node;
     tail = &node->next;
     ++list.count;

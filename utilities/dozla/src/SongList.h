@@ -12,7 +12,7 @@ namespace dozla {
 constexpr size_t kSongPathSize = 144; // 143 characters and the terminating zero
 
 struct SongNode {
-    char* item; // a kSongPathSize buffer
+    char* item; // the path, whole
     SongNode* next;
 };
 

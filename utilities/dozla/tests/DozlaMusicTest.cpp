@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace platform::testing;
@@ -115,6 +116,23 @@ TEST_F(DozlaMusicTest, TheSongsEndStartsTheNextAndOtherNotificationsAreIgnored)
     EXPECT_TRUE(MciCalls().empty());
     MYWNDPROC(m_window, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, 1);
     EXPECT_EQ(Messages(), (std::vector<UINT> { MCI_STOP, MCI_CLOSE, MCI_OPEN, MCI_SET, MCI_STATUS, MCI_PLAY }));
+}
+
+// The setup dialog keeps up to 199 characters: the one song goes to the device whole, never cut
+// into the name of another file.
+TEST_F(DozlaMusicTest, TheOneSongsPathReachesTheDeviceWhole)
+{
+    for (size_t length : { 100, 143, 150, 199 }) {
+        const std::string path = "C:\\" + std::string(length - 7, 'M') + ".MID";
+        ASSERT_EQ(path.size(), length);
+        WritePrivateProfileString(kSection, "Midi", path.c_str(), kIniFile);
+        ClearMciCalls();
+        StartMusic();
+        ASSERT_FALSE(MciCalls().empty()) << length;
+        EXPECT_EQ(MciCalls()[0].message, UINT(MCI_OPEN)) << length;
+        EXPECT_EQ(MciCalls()[0].element, path) << length;
+        StopMusic();
+    }
 }
 
 TEST_F(DozlaMusicTest, TheOneSongPlaysRoundAndRoundOnTheDevicesOwnNotifications)

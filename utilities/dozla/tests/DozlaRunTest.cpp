@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace platform::testing;
@@ -137,6 +138,32 @@ TEST_F(DozlaRunTest, APlayListOfNamesWithBlanksAndAccentsPlaysEachSong)
     EXPECT_EQ(keys[0], keys[2]);
     m_desktop.Key(start + 3500, VK_SPACE, true);
     m_desktop.RunUntil([] { return !FindWindow("ScreenSaverClass", nullptr); }, start + 4500);
+    EXPECT_FALSE(FindWindow("NightSkyClass", nullptr));
+}
+
+// Paths run past the hundred characters a setting once held; the longest the system opens plays.
+TEST_F(DozlaRunTest, AMidiFileWithTheLongestPathTheSystemOpensPlays)
+{
+    std::string dir = "C:\\MUSIC";
+    std::filesystem::path host = m_desktop.DriveC() / "MUSIC";
+    while (dir.size() < 120) {
+        dir += "\\DEEPDIR";
+        host /= "DEEPDIR";
+    }
+    const std::string name = std::string(143 - dir.size() - 5, 'S') + ".MID";
+    const std::string path = dir + "\\" + name;
+    ASSERT_EQ(path.size(), 143u);
+    std::filesystem::create_directories(host);
+    WriteTestFile(host / name, MidiFileWithNotes({ { 0, 67, 0, 400 } }, 1500));
+    WritePrivateProfileString(dozla::kSection, "Midi", path.c_str(), dozla::kIniFile);
+    ASSERT_GE(WinExec("DOZLA.SCR /s", SW_SHOW), 32u);
+    const uint64_t start = m_desktop.ElapsedMs();
+    m_desktop.AdvanceTo(start + 2000);
+    auto ons = NoteOns();
+    ASSERT_EQ(ons.size(), 2u) << "the song and its repeat";
+    EXPECT_EQ((ons[0].second >> 8) & 0x7F, 67u);
+    m_desktop.Key(start + 2000, VK_SPACE, true);
+    m_desktop.RunUntil([] { return !FindWindow("ScreenSaverClass", nullptr); }, start + 3000);
     EXPECT_FALSE(FindWindow("NightSkyClass", nullptr));
 }
 

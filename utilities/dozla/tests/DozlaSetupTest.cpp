@@ -26,11 +26,22 @@ using namespace dozla;
 
 namespace {
 
+// What control.ini holds, read further than any setting goes.
 std::string Setting(const char* key)
 {
-    char value[kSettingSize] = "";
-    ReadSetting(key, value);
+    char value[400] = "";
+    GetPrivateProfileString(kSection, key, "", value, sizeof value, kIniFile);
     return value;
+}
+
+// The most characters of "Midi" setup writes.
+constexpr size_t kStoredMidi = 199;
+
+std::string FieldText(HWND dialog)
+{
+    char text[400] = "";
+    GetDlgItemText(dialog, IDC_MIDIFILE, text, sizeof text);
+    return text;
 }
 
 std::string ComboItem(HWND combo, int index)
@@ -116,6 +127,12 @@ protected:
         m_desktop.RunUntilIdle();
         return FindWindow(nullptr, "Audio Screen Saver Setup");
     }
+    // OK pressed with the mouse, as the user ends the dialog.
+    void PressOk(HWND dialog)
+    {
+        m_desktop.ClickMiddleOf(GetDlgItem(dialog, IDOK));
+        m_desktop.RunUntil([dialog] { return !IsWindow(dialog); }, m_desktop.ElapsedMs() + 1000);
+    }
     TestDesktop m_desktop;
 };
 
@@ -154,6 +171,46 @@ TEST_F(SetupDialogTest, CancelKeepsTheSettingsAndTheOtherSaversSetupRunsFromTheD
     EXPECT_FALSE(IsWindow(dialog));
     EXPECT_EQ(Setting("Saver"), "NIGHTSKY.SCR");
     EXPECT_EQ(Setting("Midi"), "");
+}
+
+// Long paths are common: whatever setup stored comes back whole, and OK without a change keeps it.
+TEST_F(SetupDialogTest, OkWithoutAChangeKeepsALongStoredPathWhole)
+{
+    WritePrivateProfileString(kSection, "Saver", "NIGHTSKY.SCR", kIniFile);
+    for (size_t length : { size_t(150), kStoredMidi }) {
+        const std::string stored = "Z:\\home\\me\\" + std::string(length - 15, 'm') + ".mid";
+        ASSERT_EQ(stored.size(), length);
+        WritePrivateProfileString(kSection, "Midi", stored.c_str(), kIniFile);
+        HWND dialog = Open();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(FieldText(dialog), stored) << length;
+        PressOk(dialog);
+        EXPECT_FALSE(IsWindow(dialog));
+        EXPECT_EQ(Setting("Midi"), stored) << length;
+    }
+}
+
+TEST_F(SetupDialogTest, TheFieldTakesNoMoreThanIsStoredAndOkSavesWhatShows)
+{
+    HWND dialog = Open();
+    ASSERT_TRUE(dialog);
+    m_desktop.ClickMiddleOf(GetDlgItem(dialog, IDC_MIDIFILE));
+    std::string typed = "C:\\";
+    while (typed.size() < 309)
+        typed += static_cast<char>('a' + typed.size() % 26);
+    const uint64_t now = m_desktop.ElapsedMs() + 100;
+    for (char c : typed) {
+        const UINT key = c >= 'a' && c <= 'z' ? UINT(c - 'a' + 'A') : VK_PACKET;
+        m_desktop.Key(now, key, true, std::string(1, c));
+        m_desktop.Key(now, key, false);
+    }
+    m_desktop.AdvanceTo(now + 10);
+    const std::string shown = FieldText(dialog);
+    EXPECT_EQ(shown, typed.substr(0, kStoredMidi));
+    EXPECT_TRUE(platform::SaveScreenshot(ScreenshotPath("dozla-setup-longpath.png").c_str()));
+    PressOk(dialog);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(Setting("Midi"), shown);
 }
 
 } // namespace
