@@ -18,6 +18,7 @@
 #include "platform/Windows.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -53,6 +54,13 @@ constexpr int kMidiMeterSegments = 8;
 constexpr int kMidiMeterGapA = 2;
 constexpr int kMidiMeterGapB = 1;
 constexpr int kMeterId = 1;
+
+// End Task, the close box, Alt+F4 or the system menu's Close, asked of the program's frame.
+bool IsCloseRequest(const MSG& msg, HWND frame)
+{
+    return msg.hwnd == frame
+        && (msg.message == WM_CLOSE || (msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_CLOSE));
+}
 
 bool WaitsDisabled(uint8_t code)
 {
@@ -117,12 +125,19 @@ SlaveEngine* SlaveEngine::OfType(int type)
 template <class Done>
 void SlaveEngine::Wait(Done done, bool accelerators)
 {
-    const DWORD started = GetTickCount();
     RackApp* app = FrontPanel().app;
+    const HWND frame = GetTopLevelWindow();
+    std::optional<MSG> heldClose;
+    ++m_waits;
     while (!done()) {
         MSG msg;
         if (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-            if (!accelerators || !app || !app->TranslateAccel(&msg)) {
+            // Closing now would ask the engine to quit in the middle of what it is doing, and it
+            // would refuse without a word.
+            if (IsCloseRequest(msg, frame)) {
+                if (!heldClose)
+                    heldClose = msg;
+            } else if (!accelerators || !app || !app->TranslateAccel(&msg)) {
                 TranslateMessage(&msg);
                 DispatchMessage(&msg);
             }
@@ -130,9 +145,12 @@ void SlaveEngine::Wait(Done done, bool accelerators)
             // The watch timer wakes the wait at least every kEngineWatchMs.
             WaitMessage();
         }
-        if (!IsWindow(m_slaveWindow) || GetTickCount() - started >= kEngineAnswerMs)
-            return;
+        if (!IsWindow(m_slaveWindow))
+            break;
     }
+    --m_waits;
+    if (heldClose)
+        PostMessage(heldClose->hwnd, heldClose->message, heldClose->wParam, heldClose->lParam);
 }
 
 LRESULT SlaveEngine::SendCommand(uint8_t code, LPARAM lParam, LPARAM defaultValue, BOOL restore)
@@ -161,7 +179,7 @@ LRESULT SlaveEngine::SendCommand(uint8_t code, LPARAM lParam, LPARAM defaultValu
             EnableWindow(top, FALSE);
         }
         Wait([&] { return m_slots[slot] != kSlotPending; }, true);
-        // An engine gone or silent gets the command's default.
+        // An engine gone gets the command's default.
         if (m_slots[slot] == kSlotPending)
             m_slots[slot] = defaultValue;
         if (disable && !wasDisabled && IsWindow(top))
@@ -255,6 +273,10 @@ void SlaveEngine::BuildMeter()
 
 BOOL SlaveEngine::Shutdown()
 {
+    // An engine program with a box of its own up does nothing it is told: its user answers first.
+    // Inside a wait of ours the box belongs to the command waited for, which must end first.
+    if (!m_waits && IsWindow(m_slaveWindow) && !IsWindowEnabled(m_slaveWindow))
+        Wait([this] { return IsWindowEnabled(m_slaveWindow) != FALSE; }, true);
     if (m_fileName[0] && SendCommand(RAK_CLOSEFILE, reinterpret_cast<LPARAM>(m_fileName.data()), 0, TRUE)
             == kCloseCancelled)
         return 0;
@@ -429,7 +451,7 @@ uint16_t SlaveEngine::OnNotification(uint8_t code, LPARAM lParam, uint8_t slot)
     case RAKN_RECORDREQUEST:
         return OnRecordRequest();
     case RAKN_DONE:
-        // A completion nobody waits for any more (the wait gave up) is dropped.
+        // A completion nobody waits for is dropped.
         if (slot < ReplySlots::kCount && m_slots[slot] == kSlotPending) {
             m_slots[slot] = lParam;
             PostMessage(m_noticeWindow, WM_NULL, 0, 0);

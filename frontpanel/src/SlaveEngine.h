@@ -1,8 +1,9 @@
 #pragma once
 // The wave and MIDI players' engine: an engine program started hidden and driven through the slave
 // protocol, its answers awaited in a local message loop, its reports passed to the transport, the
-// play list and the level meter. A wait ends after kEngineAnswerMs at the latest, and an engine
-// program that went away is started again by the next command.
+// play list and the level meter. A wait lasts until the engine program answers or its window goes,
+// however long its user takes over a question; an engine program that went away is started again by
+// the next command.
 
 #include "PlayerEngine.h"
 #include "ReplySlots.h"
@@ -17,8 +18,6 @@ class LedMeter;
 inline constexpr const char* kSlaveWindowClassName = "QSlvWin";
 inline constexpr uint8_t kWaveEngine = 0;
 inline constexpr uint8_t kMidiEngine = 1;
-// How long a command or a start waits for the engine program before it gives up.
-inline constexpr DWORD kEngineAnswerMs = 30000;
 // How often the engine's window is looked for while the engine runs.
 inline constexpr UINT kEngineWatchMs = 250;
 inline constexpr size_t kEnginePathSize = 146;
@@ -68,8 +67,8 @@ private:
     void BuildMeter();
     void WatchEngine();
     void OnEngineLost();
-    // Dispatches the program's messages until `done` holds, the engine's window is gone or the
-    // answer time has passed.
+    // Dispatches the program's messages until `done` holds or the engine's window is gone. A request
+    // to close the program that comes meanwhile is held and posted again when the wait ends.
     template <class Done>
     void Wait(Done done, bool accelerators);
 
@@ -88,6 +87,8 @@ private:
     BOOL m_launching = FALSE;
     // The engine program went away on its own; the next command starts it again.
     BOOL m_lost = FALSE;
+    // Waits of this engine under way, one inside another.
+    int m_waits = 0;
 };
 
 // Hands a status report to the transport and the play list (the CD engine's too).

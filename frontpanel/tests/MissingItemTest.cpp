@@ -26,8 +26,6 @@ using platform::testing::QueueFileDialogScript;
 namespace {
 
 constexpr char kCannotFind[] = "Cannot find C:\\GONE.MID.";
-// How long the panel waits for its engine before it gives up.
-constexpr uint64_t kEngineGiveUpMs = 30000;
 constexpr int kEditorLoad = 731;
 constexpr char kNoPlayList[] = "You can't play without a playlist.\nWould you like to load/create one?";
 
@@ -151,10 +149,8 @@ TEST_P(MissingItemAnswerTest, NextOntoAMissingSongStepsOnceAndTheSongBeforeComes
     ASSERT_EQ(NewBoxes(), std::vector<std::string> { kCannotFind });
     EXPECT_EQ(SongTitle(), "SONG1.MID") << "no step beyond the missing song while its box is up";
     HWND box = GetActiveWindow();
-    const uint64_t answered = m_desktop.ElapsedMs();
     AnswerBox(box);
     EXPECT_TRUE(RunUntil([&] { return !IsWindow(box); }, 1000)) << "the box takes the answer";
-    EXPECT_LT(m_desktop.ElapsedMs() - answered, kEngineGiveUpMs);
     m_desktop.Advance(2000);
     EXPECT_EQ(NewBoxes(), std::vector<std::string> {}) << "one click, one try";
     EXPECT_EQ(m_rig->midi->List().Current(), 0) << "the song before comes back";

@@ -1,6 +1,6 @@
 // The front panel's wave player driving the Fonotek engine program: playing a list with the door
 // running and the meter lit, a pause that goes on where it was, the reply mode an engine program
-// asks for, an engine that cannot start, and one that never answers.
+// asks for, an engine that cannot start, and one that never answers until it ends.
 
 #include "HostFixture.h"
 
@@ -169,7 +169,9 @@ TEST_F(WaveEngineTest, AnEngineProgramThatCannotStartLeavesTheUnitClosedWithAMes
     EXPECT_EQ(m_desktop.MessageBoxes().back().text, "Could not open the Wav component");
 }
 
-TEST_F(WaveEngineTest, AWaitOnAnEngineThatNeverAnswersEndsAfterTheAnswerTimeAndThePanelGoesOn)
+// An engine program that takes a command and never completes it is waited for as long as it runs,
+// as one whose user thinks over a question is; the panel goes on when the program ends.
+TEST_F(WaveEngineTest, AWaitOnAnEngineThatNeverAnswersLastsUntilTheEngineEndsAndThePanelGoesOn)
 {
     OnlyTheWaveUnit();
     Script("Silent", "1");
@@ -178,19 +180,13 @@ TEST_F(WaveEngineTest, AWaitOnAnEngineThatNeverAnswersEndsAfterTheAnswerTimeAndT
     HWND panel = UnitPanel(3);
     ASSERT_TRUE(panel);
     AddItem(song);
-    const uint64_t asked = m_desktop.ElapsedMs();
     ToFirst();
     EXPECT_FALSE(IsWindowEnabled(m_frame)) << "the open waits with the frame disabled";
-    ASSERT_TRUE(RunUntil([this] { return IsWindowEnabled(m_frame) != FALSE; }, kEngineAnswerMs + 2000));
-    EXPECT_GE(m_desktop.ElapsedMs() - asked, kEngineAnswerMs);
+    m_desktop.Advance(120000);
+    EXPECT_FALSE(IsWindowEnabled(m_frame)) << "still waiting two minutes later";
+    EndEngine(m_rig->wave->Engine().SlaveWindow());
+    ASSERT_TRUE(RunUntil([this] { return IsWindowEnabled(m_frame) != FALSE; }, 1000)) << "the wait ends with it";
     EXPECT_EQ(m_rig->wave->List().Current(), -1) << "the open failed, so no item is current";
-    // No editor: it would stop the silent engine first and wait on it again.
-    m_desktop.QueueMessageBoxAnswer(IDNO);
-    PressButton(panel, IDC_PLAY, 4);
-    ASSERT_FALSE(m_desktop.MessageBoxes().empty());
-    EXPECT_EQ(m_desktop.MessageBoxes().back().text,
-        "You can't play without a playlist.\nWould you like to load/create one?");
-    EXPECT_EQ(State(), RAKS_STOPPED);
     Command(970);
     EXPECT_TRUE(UnitPanel(1)) << "the panel still takes commands";
 }
