@@ -5,7 +5,7 @@
 // once the engine is free, and no engine program is left behind to refuse the next front panel.
 
 #include "HostFixture.h"
-#include "KeyChord.h"
+#include "platform/testing/KeyChord.h"
 #include "RecordingTestSupport.h"
 
 #include "BrisantaIds.h"
@@ -33,6 +33,7 @@ using namespace frontpanel::testing;
 using platform::testing::ChooseFile;
 using platform::testing::kAnswerByInput;
 using platform::testing::QueueFileDialogScript;
+using platform::testing::TypeChord;
 
 namespace {
 

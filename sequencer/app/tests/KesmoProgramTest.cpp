@@ -4,7 +4,7 @@
 #include "CoreTest.h"
 #include "DialogTestSupport.h"
 #include "FaderThumb.h"
-#include "KeyChord.h"
+#include "platform/testing/KeyChord.h"
 #include "SongFiles.h"
 
 #include "controls/Fadro.h"
@@ -38,6 +38,8 @@
 #include <vector>
 
 namespace {
+
+using platform::testing::TypeChord;
 
 class KesmoProgramTest : public ::testing::Test {
 protected:

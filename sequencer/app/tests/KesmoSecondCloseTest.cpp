@@ -4,7 +4,7 @@
 
 #include "DialogTestSupport.h"
 #include "FaderThumb.h"
-#include "KeyChord.h"
+#include "platform/testing/KeyChord.h"
 #include "SongFiles.h"
 
 #include "controls/Fadro.h"
@@ -29,6 +29,7 @@
 namespace {
 
 using platform::testing::kAnswerByInput;
+using platform::testing::TypeChord;
 
 constexpr char kQuestion[] = "SONG.MID has been changed.\nWould you like to save changes?";
 constexpr int kStripOneVolume = 16 + 6;

@@ -3,7 +3,7 @@
 // RIFF MIDI file and open that again.
 
 #include "DialogTestSupport.h"
-#include "KeyChord.h"
+#include "platform/testing/KeyChord.h"
 #include "SongFiles.h"
 
 #include "sequencer/app/mixer/MixerWindow.h"
@@ -36,6 +36,7 @@ namespace {
 using platform::testing::ChooseFile;
 using platform::testing::ChooseFileType;
 using platform::testing::QueueFileDialogScript;
+using platform::testing::TypeChord;
 
 constexpr WPARAM IDM_OPEN = 13002;
 constexpr WPARAM IDM_SAVE_AS = 13004;

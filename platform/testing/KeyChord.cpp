@@ -1,6 +1,8 @@
-#include "KeyChord.h"
+#include "platform/testing/KeyChord.h"
 
-void TypeChord(platform::testing::TestDesktop& desktop, const std::vector<UINT>& keys)
+namespace platform::testing {
+
+void TypeChord(TestDesktop& desktop, const std::vector<UINT>& keys)
 {
     uint64_t at = desktop.ElapsedMs();
     for (UINT key : keys)
@@ -9,3 +11,5 @@ void TypeChord(platform::testing::TestDesktop& desktop, const std::vector<UINT>&
         desktop.Key(at += 10, *it, false);
     desktop.RunUntil([] { return false; }, at + 20);
 }
+
+} // namespace platform::testing

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+namespace platform::testing {
+
 // Holds the keys down in order and lets them go in reverse, 10 ms apart; the desktop then runs for
 // 20 ms more.
-void TypeChord(platform::testing::TestDesktop& desktop, const std::vector<UINT>& keys);
+void TypeChord(TestDesktop& desktop, const std::vector<UINT>& keys);
+
+} // namespace platform::testing
