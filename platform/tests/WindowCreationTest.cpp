@@ -2,6 +2,7 @@
 // the tree and properties behave as the programs rely on.
 
 #include "WindowTestLog.h"
+#include "platform/Gdi.h"
 #include "platform/Windows.h"
 #include "platform/testing/TestDesktop.h"
 
@@ -300,6 +301,35 @@ TEST_F(WindowCreationTest, PropertiesAreKeptByNameUntilRemoved)
     EXPECT_EQ(RemoveProp(hwnd, "owner"), HGLOBAL(WORD(0x1234)));
     EXPECT_EQ(GetProp(hwnd, "Owner"), HGLOBAL());
     EXPECT_EQ(GetProp(hwnd, "Count"), HGLOBAL(WORD(3)));
+}
+
+TEST_F(WindowCreationTest, WindowsMadeWhereHandleValuesWrapAroundLeaveOtherProgramsAlone)
+{
+    HWND peer = m_log.StartPeer();
+    SetWindowText(peer, "Peer");
+    HWND top = m_log.Create("top", WS_POPUP, kBox);
+    HWND below = m_log.Create("below", WS_CHILD, RECT { 0, 0, 10, 10 }, top);
+    // Brushes come and go until the desktop's handle values are about to go round.
+    for (int i = 0; i < 0x10000; ++i) {
+        HBRUSH brush = CreateSolidBrush(0);
+        DeleteObject(brush);
+        if (brush.value >= 0xFFF0)
+            break;
+    }
+    for (int i = 0; i < 32; ++i) {
+        SCOPED_TRACE(i);
+        HWND hwnd = CreateWindow(WindowTestLog::kClass, "", WS_CHILD, 0, 0, 10, 10, top, HMENU(), HINSTANCE(), nullptr);
+        if (!IsWindow(hwnd)) {
+            ADD_FAILURE() << "the creation failed";
+            continue;
+        }
+        // A window's handle must not read as "every window" or as a place in the order of windows.
+        SetWindowPos(below, hwnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        EXPECT_EQ(GetWindow(hwnd, GW_HWNDNEXT), below) << hwnd.value;
+    }
+    char title[16] = {};
+    GetWindowText(peer, title, sizeof title);
+    EXPECT_STREQ(title, "Peer") << "another program's window keeps its title";
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // What one desktop keeps of each start and end of a program: starts the program, lets it settle,
 // closes its windows and waits for its end, many times over on one test desktop (keeping no call
 // logs, as a desktop outside the tests), and prints how the heap in use, the anonymous memory, the
-// mappings, the handle values in use and the task records grew per start after the first few.
+// mappings, the handle values in use and the task records grew per start after the first few. A start
+// that fails, or that changes the windows of the program left beside, ends the run.
 //   start_growth PROGRAM [STARTS] [BESIDE] [CARD]
 // BESIDE: a program left running meanwhile (BRISANTA; "-" for none); CARD: the card profile the
 // sound card poses as (KARAOKE for CROONA).
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,6 +70,18 @@ std::vector<HWND> TopLevelWindows()
         },
         reinterpret_cast<LPARAM>(&found));
     return found;
+}
+
+// The top-level windows of the program left beside, with their titles, which no start may change.
+std::vector<std::pair<HWND, std::string>> Titled(const std::vector<HWND>& windows)
+{
+    std::vector<std::pair<HWND, std::string>> titled;
+    for (HWND hwnd : windows) {
+        char title[128] = {};
+        GetWindowText(hwnd, title, sizeof title);
+        titled.emplace_back(hwnd, title);
+    }
+    return titled;
 }
 
 enum class Run { Closed, EndedAlone, Failed };
@@ -121,6 +135,7 @@ int main(int argc, char** argv)
         return 1;
     }
     desktop.RunUntil([] { return false; }, desktop.ElapsedMs() + kSettleMs);
+    const std::vector<std::pair<HWND, std::string>> beside = Titled(TopLevelWindows());
     Sample warm;
     int endedAlone = 0;
     for (int i = 1; i <= starts; ++i) {
@@ -130,6 +145,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "start_growth: start %d of %s did not start or end\n", i, program.c_str());
             return 1;
         }
+        if (Titled(TopLevelWindows()) != beside) {
+            std::fprintf(stderr, "start_growth: start %d of %s changed the windows left beside it\n", i, program.c_str());
+            return 1;
+        }
+        // The capture device's record of every MIDI message is the tests' alone: a desktop outside
+        // them plays through the synthesizer and keeps nothing.
+        desktop.Midi().ClearRecords();
         if (i == kWarmUpStarts)
             warm = Take(desktop);
     }

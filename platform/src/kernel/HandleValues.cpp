@@ -7,10 +7,15 @@ namespace platform {
 
 namespace {
 
+// Low values stay free, so a handle never looks like an error code; the top two stay free, so a
+// handle never reads as HWND_NOTOPMOST (0xFFFE) or as HWND_BROADCAST and HWND_TOPMOST (0xFFFF).
+constexpr WORD kFirstValue = 0x20;
+constexpr WORD kLastValue = 0xFFFD;
+
 struct HandlePool {
     std::mutex mutex;
     std::bitset<0x10000> used;
-    WORD next = 0x20; // low values stay free, so a handle never looks like an error code
+    WORD next = kFirstValue;
 };
 
 HandlePool& Pool()
@@ -25,12 +30,10 @@ WORD AllocateHandleValue()
 {
     HandlePool& pool = Pool();
     std::lock_guard lock(pool.mutex);
-    for (unsigned tries = 0; tries < 0x10000; ++tries) {
+    for (unsigned tries = 0; tries <= kLastValue - kFirstValue; ++tries) {
         WORD candidate = pool.next;
-        pool.next = static_cast<WORD>(pool.next + 1);
-        if (pool.next < 0x20)
-            pool.next = 0x20;
-        if (candidate >= 0x20 && !pool.used[candidate]) {
+        pool.next = candidate == kLastValue ? kFirstValue : static_cast<WORD>(candidate + 1);
+        if (!pool.used[candidate]) {
             pool.used[candidate] = true;
             return candidate;
         }
