@@ -74,6 +74,26 @@ TEST(ClockTest, WindowTimersTickAndSettingAgainReplacesTheInterval)
     EXPECT_FALSE(KillTimer(window.Handle(), 7));
 }
 
+// A program that runs long sets and kills many timers without a window: once the ids go round,
+// a new one must not take the id of a timer still running, or killing it stops the old one too.
+TEST(ClockTest, TimersWithoutAWindowKeepTheirIdsAfterTheIdsGoRound)
+{
+    TestDesktop desktop;
+    const UINT kept = SetTimer(HWND(), 0, 100, nullptr);
+    ASSERT_NE(kept, 0);
+    for (unsigned i = 0; i < 0x10000; ++i) {
+        const UINT id = SetTimer(HWND(), 0, 50, nullptr);
+        ASSERT_NE(id, 0) << "timer " << i;
+        ASSERT_NE(id, kept) << "timer " << i << " took the id of the timer still running";
+        ASSERT_TRUE(KillTimer(HWND(), id));
+    }
+    desktop.Advance(100);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, HWND(), WM_TIMER, WM_TIMER, PM_REMOVE | PM_NOYIELD)) << "the first timer still runs";
+    EXPECT_EQ(msg.wParam, kept);
+    EXPECT_TRUE(KillTimer(HWND(), kept));
+}
+
 TEST(ClockTest, RunUntilJumpsToTheNextDueEventWhenEveryTaskWaits)
 {
     TestDesktop desktop;

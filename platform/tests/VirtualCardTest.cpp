@@ -62,6 +62,26 @@ TEST_F(VirtualCardTest, EverySetSendsOneNoticeToEachWindowHandleUnchangedValuesI
     mixerClose(silent);
 }
 
+// Programs open and close the mixer at every start: once the handles go round, a new one must be
+// neither null nor the handle of a mixer still open, whose close would take the other's notices.
+TEST_F(VirtualCardTest, MixerHandlesThatGoRoundSkipNullAndTheHandlesStillOpen)
+{
+    UseCardProfile(CardProfileNamed("MSWSS"));
+    HWND panel = m_log.Create("panel", WS_OVERLAPPED, RECT { 0, 0, 10, 10 });
+    HMIXER kept;
+    ASSERT_EQ(mixerOpen(&kept, 0, panel.value, 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
+    for (unsigned i = 0; i < 0x10000; ++i) {
+        HMIXER next;
+        ASSERT_EQ(mixerOpen(&next, 0, 0, 0, 0), MMSYSERR_NOERROR);
+        ASSERT_TRUE(next) << "open " << i;
+        ASSERT_NE(next, kept) << "open " << i << " took the handle of the mixer still open";
+        ASSERT_EQ(mixerClose(next), MMSYSERR_NOERROR);
+    }
+    ExternalCardChange("mixer.3.0", 7);
+    EXPECT_EQ(TakePosted(panel, MM_MIXM_CONTROL_CHANGE), 1) << "the first mixer still has its notices";
+    EXPECT_EQ(mixerClose(kept), MMSYSERR_NOERROR);
+}
+
 TEST_F(VirtualCardTest, AFailingReadLeavesTheCallersValueAndAFailingSetSendsNothing)
 {
     CardProfile profile = CardProfileNamed("MSWSS");

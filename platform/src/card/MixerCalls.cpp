@@ -92,7 +92,10 @@ MMRESULT mixerOpen(LPHMIXER handle, UINT deviceId, DWORD_PTR callback, DWORD_PTR
         return MMSYSERR_BADDEVICEID;
     if (device->openFails)
         return MMSYSERR_ALLOCATED;
-    *handle = card.OpenMixer(deviceId, toWindow ? HWND(static_cast<WORD>(callback)) : HWND());
+    const HMIXER opened = card.OpenMixer(deviceId, toWindow ? HWND(static_cast<WORD>(callback)) : HWND());
+    if (!opened)
+        return MMSYSERR_NOMEM;
+    *handle = opened;
     return MMSYSERR_NOERROR;
 }
 

@@ -2,6 +2,7 @@
 
 #include "card/CardProfiles.h"
 #include "kernel/Desktop.h"
+#include "kernel/RoundCounter.h"
 #include "mm/CardGain.h"
 #include "platform/Drives.h"
 #include "platform/Messages.h"
@@ -213,8 +214,9 @@ VirtualCard::MixerHandle* VirtualCard::FindMixer(HMIXER handle)
 
 HMIXER VirtualCard::OpenMixer(UINT device, HWND window)
 {
-    HMIXER handle(m_nextMixer++);
-    m_mixers.push_back({ handle, device, window });
+    const HMIXER handle(NextFreeValue(m_nextMixer, [this](WORD value) { return FindMixer(HMIXER(value)) != nullptr; }));
+    if (handle)
+        m_mixers.push_back({ handle, device, window });
     return handle;
 }
 
@@ -233,7 +235,7 @@ void VirtualCard::PostMixerChange(DWORD controlId)
 HDRVR VirtualCard::OpenDriverHandle()
 {
     if (!m_driver)
-        m_driver = HDRVR(m_nextDriver++);
+        m_driver = HDRVR(NextFreeValue(m_nextDriver, [](WORD) { return false; }));
     return m_driver;
 }
 

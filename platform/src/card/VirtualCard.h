@@ -46,6 +46,7 @@ public:
     [[nodiscard]] const MixerDeviceSpec* MixerDevice(UINT device) const;
     [[nodiscard]] const MixerControlSpec* MixerControl(DWORD id) const;
     [[nodiscard]] MixerHandle* FindMixer(HMIXER handle);
+    // Null when every handle value is taken.
     HMIXER OpenMixer(UINT device, HWND window);
     bool CloseMixer(HMIXER handle);
     // MM_MIXM_CONTROL_CHANGE posted to every handle with a window.

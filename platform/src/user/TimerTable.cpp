@@ -1,6 +1,7 @@
 #include "user/TimerTable.h"
 
 #include "kernel/Desktop.h"
+#include "kernel/RoundCounter.h"
 
 #include <algorithm>
 
@@ -19,9 +20,10 @@ UINT TimerTable::Set(HWND hwnd, Task& owner, UINT id, UINT elapseMs, TIMERPROC p
             }
         }
     } else {
-        id = m_nextAnonymous++;
-        if (!m_nextAnonymous)
-            m_nextAnonymous = 1;
+        id = NextFreeValue(m_nextAnonymous, [this](UINT value) {
+            return std::any_of(m_timers.begin(), m_timers.end(),
+                [&](const auto& entry) { return !entry.second.hwnd && entry.second.id == value; });
+        });
     }
     uint64_t key = m_nextKey++;
     Timer& timer = m_timers[key];
