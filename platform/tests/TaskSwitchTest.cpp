@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Input.h"
 #include "platform/Windows.h"
+#include "platform/testing/ScreenCheck.h"
 #include "platform/testing/TestDesktop.h"
 
 #include <gtest/gtest.h>
@@ -343,5 +344,42 @@ INSTANTIATE_TEST_SUITE_P(Boxes, OwnedWindowTest,
     ::testing::Values(OwnedWindowCase { "OwnerHidden", Setup::DialogOnHiddenGamma, { "Beta", "Font", "Alpha" } },
         OwnedWindowCase { "OwnerShown", Setup::DialogOnGamma, { "Beta", "Gamma", "Alpha" } }),
     [](const ::testing::TestParamInfo<OwnedWindowCase>& info) { return std::string(info.param.name); });
+
+// What the screen shows after a switch: every part a new order uncovers is painted by the window now
+// on top there, and only the active window's title looks active (a box's or a dialog's owner too
+// looks inactive).
+struct ScreenCase {
+    const char* name;
+    Setup setup;
+    Keys keys;
+    friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SwitchScreenTest : public TaskSwitchTest, public ::testing::TestWithParam<ScreenCase> { };
+
+TEST_P(SwitchScreenTest, ShowsTheNewOrderWithOneActiveTitle)
+{
+    const ScreenCase& c = GetParam();
+    StartPrograms(c.setup);
+    Type(c.keys);
+    m_desktop.RunUntilIdle();
+    EXPECT_EQ(ActiveLookingTitles(), std::vector<std::string> { Caption(GetActiveWindow()) });
+    EXPECT_EQ(StalePixels(m_desktop), "") << "what shows differs from the screen painted afresh";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SwitchScreenTest,
+    ::testing::Values(ScreenCase { "AltEsc", Setup::Plain, kAltEsc },
+        ScreenCase { "AltEscTwice", Setup::Plain, kAltEsc + kAltEsc },
+        ScreenCase { "AltTab", Setup::Plain, kAltTab },
+        ScreenCase { "ADialog", Setup::DialogOnGamma, {} },
+        ScreenCase { "AMessageBox", Setup::MessageBoxOnGamma, {} },
+        ScreenCase { "CtrlEscOverADialog", Setup::DialogOnGamma, kCtrlEsc },
+        ScreenCase { "AltEscFromADialog", Setup::DialogOnGamma, kAltEsc },
+        ScreenCase { "AltEscFromAMessageBox", Setup::MessageBoxOnGamma, kAltEsc },
+        ScreenCase { "AltTabFromADialog", Setup::DialogOnGamma, kAltTab },
+        ScreenCase { "AltEscFromADialogOfAHiddenProgram", Setup::DialogOnHiddenGamma, kAltEsc },
+        ScreenCase { "AltEscRoundADialogOfAHiddenProgram", Setup::DialogOnHiddenGamma, kAltEsc + kAltEsc + kAltEsc },
+        ScreenCase { "AltTabFromADialogOfAHiddenProgram", Setup::DialogOnHiddenGamma, kAltTab }),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -137,8 +137,9 @@ bool Positioner::SetPos(HWND hwnd, HWND insertAfter, int x, int y, int width, in
     w->rect = rect;
     w->client = client;
     bool zChanged = !(pos.flags & SWP_NOZORDER);
+    gdi::Region restacked;
     if (zChanged)
-        m_windows.PlaceInZOrder(*w, pos.hwndInsertAfter);
+        restacked = m_windows.PlaceInZOrder(*w, pos.hwndInsertAfter);
     if (pos.flags & SWP_SHOWWINDOW)
         w->style |= WS_VISIBLE;
     if (pos.flags & SWP_HIDEWINDOW)
@@ -165,9 +166,9 @@ bool Positioner::SetPos(HWND hwnd, HWND insertAfter, int x, int y, int width, in
             exposed.Union(newArea);
         titles.Union(m_windows.Painter().IconTitleArea(*w));
         exposed.Union(titles);
-        // A window lowered in the z-order may uncover others anywhere over its old place.
-        if (zChanged && pos.hwndInsertAfter != HWND_TOP && pos.hwndInsertAfter != HWND_TOPMOST)
-            exposed.Union(oldArea);
+        // A new order shows other windows, or other parts of them, wherever one came above another:
+        // its owned windows move with a window, and a hidden owner's go where it goes.
+        exposed.Union(restacked);
         painter.ExposeScreen(exposed);
         if (shown)
             painter.InvalidateWhole(hwnd);

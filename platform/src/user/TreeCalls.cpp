@@ -122,7 +122,7 @@ HWND SetParent(HWND child, HWND newParent)
     if (Window* oldParent = wm.ParentOf(*w))
         std::erase(oldParent->children, child);
     w->parent = target;
-    wm.PlaceInZOrder(*w, HWND_TOP);
+    wm.Painter().ExposeScreen(wm.PlaceInZOrder(*w, HWND_TOP));
     if (shown)
         ShowWindow(child, SW_SHOWNA);
     return old == wm.DesktopHandle() ? HWND() : old;

@@ -10,6 +10,7 @@
 #include "platform/Windows.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -130,12 +131,13 @@ Window* WindowManager::WindowAtPoint(POINT screen, const std::vector<HWND>& skip
     }
 }
 
-void WindowManager::PlaceInZOrder(Window& w, HWND insertAfter)
+gdi::Region WindowManager::PlaceInZOrder(Window& w, HWND insertAfter)
 {
     Window* parent = ParentOf(w);
     if (!parent)
-        return;
+        return {};
     std::vector<HWND>& list = parent->children;
+    const std::vector<HWND> before = list;
     std::erase(list, w.handle);
     bool topLevel = parent->handle == m_desktopHandle;
     if (topLevel && insertAfter == HWND_TOPMOST)
@@ -175,6 +177,27 @@ void WindowManager::PlaceInZOrder(Window& w, HWND insertAfter)
     list.insert(at, w.handle);
     if (topLevel)
         RaiseOwned(w);
+    return Restacked(before, list);
+}
+
+gdi::Region WindowManager::Restacked(const std::vector<HWND>& before, const std::vector<HWND>& after) const
+{
+    gdi::Region area;
+    if (before == after)
+        return area;
+    // The shown windows in their new order, each with its old place.
+    std::vector<std::pair<RECT, size_t>> shown;
+    for (HWND h : after) {
+        const Window* w = Find(h);
+        auto was = std::find(before.begin(), before.end(), h);
+        if (w && IsShown(*w) && was != before.end())
+            shown.emplace_back(ScreenRect(*w), static_cast<size_t>(was - before.begin()));
+    }
+    for (size_t upper = 0; upper < shown.size(); ++upper)
+        for (size_t lower = upper + 1; lower < shown.size(); ++lower)
+            if (shown[lower].second < shown[upper].second)
+                area.Union(gdi::Region(gdi::Intersection(shown[upper].first, shown[lower].first)));
+    return area;
 }
 
 void WindowManager::RaiseOwned(const Window& owner)
@@ -201,9 +224,6 @@ void WindowManager::RaiseOwned(const Window& owner)
         for (HWND h : owned)
             std::erase(list, h);
         list.insert(std::find(list.begin(), list.end(), owner.handle), owned.begin(), owned.end());
-        for (HWND h : owned)
-            if (Window* o = Find(h); o && IsShown(*o))
-                m_painter.InvalidateWhole(h);
     }
     for (HWND h : owned)
         if (Window* o = Find(h))

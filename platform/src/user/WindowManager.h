@@ -73,8 +73,9 @@ public:
     [[nodiscard]] Window* WindowAtPoint(POINT screen, const std::vector<HWND>& skip, bool disabledToo) const;
     // Takes a window out of its parent's z-order and puts it back after `insertAfter` (HWND_TOP,
     // HWND_BOTTOM, HWND_TOPMOST, HWND_NOTOPMOST or a sibling); top-most windows stay above the others,
-    // and a window's owned windows above it.
-    void PlaceInZOrder(Window& w, HWND insertAfter);
+    // and a window's owned windows above it. Returns the part of the screen that shows something else
+    // now: where a shown window came above one it lay beneath, its owned windows' moves included.
+    gdi::Region PlaceInZOrder(Window& w, HWND insertAfter);
 
     // Coordinates: the screen position of a window's client origin, its rectangles on the screen.
     [[nodiscard]] RECT ScreenBounds() const;
@@ -106,8 +107,10 @@ private:
     void FreeWindow(HWND hwnd);
     void Unlink(Window& w);
     // Moves the windows `owner` owns, and theirs, just above it, keeping their order; an owner's
-    // top-most state passes to them. Those that moved are painted again.
+    // top-most state passes to them.
     void RaiseOwned(const Window& owner);
+    // Where a shown window of `after` lies over a shown one it lay beneath in `before`, on the screen.
+    [[nodiscard]] gdi::Region Restacked(const std::vector<HWND>& before, const std::vector<HWND>& after) const;
 
     Desktop& m_desktop;
     ClassTable m_classes;

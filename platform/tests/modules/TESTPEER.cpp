@@ -9,6 +9,7 @@
 #include "platform/Menus.h"
 #include "platform/MessageBox.h"
 #include "platform/Multimedia.h"
+#include "platform/SystemMetrics.h"
 #include "platform/Tasks.h"
 #include "platform/Windows.h"
 
@@ -142,6 +143,7 @@ QOR_PUBLIC int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine
         wc.lpfnWndProc = PeerWndProc;
         wc.hInstance = instance;
         wc.lpszClassName = "TestPeer";
+        wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1); // so that a test sees its window paint
         if (!RegisterClass(&wc))
             return 1;
     }

@@ -15,6 +15,7 @@
 #include "platform/Input.h"
 #include "platform/Windows.h"
 #include "platform/Tasks.h"
+#include "platform/testing/ScreenCheck.h"
 #include "platform/testing/TestDesktop.h"
 #include "platform/testing/VirtualCard.h"
 
@@ -28,6 +29,14 @@ namespace {
 
 constexpr int kStateIcon = 10;
 constexpr int kToggle = 11;
+
+HWND TopLevelAt(POINT screen)
+{
+    HWND h = WindowFromPoint(screen);
+    while (h && (GetWindowLong(h, GWL_STYLE) & WS_CHILD))
+        h = GetParent(h);
+    return h;
+}
 
 class CroonaTest : public ::testing::Test {
 protected:
@@ -47,6 +56,20 @@ protected:
         return FindWindow("MyDlgClass", "Croona");
     }
     bool Running() const { return bool(FindWindow("GenericWClass", nullptr)); }
+    // The card mixer TROMVEL on the karaoke card, active.
+    HWND StartMixer()
+    {
+        Pose("KARAOKE");
+        WritePrivateProfileString("Mixer", "The Card", "MSWSS", "TROMVEL.INI");
+        EXPECT_GE(WinExec("TROMVEL", SW_SHOWNORMAL), 32u);
+        m_desktop.RunUntilIdle();
+        return FindWindow("QRAK", nullptr);
+    }
+    void CloseMixer(HWND mixer)
+    {
+        PostMessage(mixer, WM_CLOSE, 0, 0);
+        m_desktop.RunUntil([] { return !FindWindow("QRAK", nullptr); }, 5000);
+    }
     std::string ButtonText(HWND dialog)
     {
         char text[32] = "";
@@ -238,12 +261,8 @@ TEST_F(CroonaTest, AlwaysOnTopByWindowsVersion)
 // menu and its first click toggles it.
 TEST_F(CroonaTest, StartedOverTheMixersOpenSystemMenuItTakesTheFirstClick)
 {
-    Pose("KARAOKE");
-    WritePrivateProfileString("Mixer", "The Card", "MSWSS", "TROMVEL.INI");
     Store(0, 1);
-    ASSERT_GE(WinExec("TROMVEL", SW_SHOWNORMAL), 32u);
-    m_desktop.RunUntilIdle();
-    HWND mixer = FindWindow("QRAK", nullptr);
+    HWND mixer = StartMixer();
     ASSERT_TRUE(mixer);
     ASSERT_EQ(GetActiveWindow(), mixer);
 
@@ -274,8 +293,7 @@ TEST_F(CroonaTest, StartedOverTheMixersOpenSystemMenuItTakesTheFirstClick)
     EXPECT_EQ(GetActiveWindow(), dialog) << "the switch stays active";
     EXPECT_TRUE(platform::SaveScreenshot(ScreenshotPath("croona-toggled-over-tromvel.png").c_str()));
     Close(dialog, IDOK);
-    PostMessage(mixer, WM_CLOSE, 0, 0);
-    m_desktop.RunUntil([] { return !FindWindow("QRAK", nullptr); }, 5000);
+    CloseMixer(mixer);
 }
 
 TEST_F(CroonaTest, ClosingTheHiddenWindowOnlyRecordsASessionEnd)
@@ -305,6 +323,41 @@ TEST_F(CroonaTest, ASecondInstanceEndsAtOnce)
     }
     EXPECT_EQ(dialogs, 1);
     Close(dialog, IDOK);
+}
+
+// Alt+Esc over the card mixer: the switch goes behind it, nothing of its picture stays, and a click
+// where its button was goes to the mixer seen there.
+TEST_F(CroonaTest, AltEscSendsItBehindTheMixerAndLeavesNoPictureOfIt)
+{
+    Store(1, 0);
+    HWND mixer = StartMixer();
+    ASSERT_TRUE(mixer);
+    HWND dialog = Start();
+    ASSERT_TRUE(dialog);
+    HWND toggle = GetDlgItem(dialog, kToggle);
+    RECT button;
+    GetWindowRect(toggle, &button);
+    const POINT middle { (button.left + button.right) / 2, (button.top + button.bottom) / 2 };
+    ASSERT_EQ(TopLevelAt(middle), dialog);
+
+    uint64_t at = m_desktop.ElapsedMs();
+    for (auto [key, down] : { std::pair { VK_MENU, true }, { VK_ESCAPE, true }, { VK_ESCAPE, false }, { VK_MENU, false } })
+        m_desktop.Key(at += 10, key, down);
+    m_desktop.Advance(100);
+    EXPECT_EQ(GetActiveWindow(), mixer);
+    char caption[64] = "";
+    GetWindowText(mixer, caption, sizeof caption);
+    EXPECT_EQ(ActiveLookingTitles(), std::vector<std::string> { caption });
+    EXPECT_EQ(StalePixels(m_desktop), "") << "the switch's picture is gone";
+    EXPECT_TRUE(platform::SaveScreenshot(ScreenshotPath("croona-sent-behind-tromvel.png").c_str()));
+
+    ASSERT_EQ(TopLevelAt(middle), mixer) << "the mixer shows where the button was";
+    m_desktop.ClickMiddleOf(toggle);
+    m_desktop.Advance(100);
+    EXPECT_EQ(ButtonText(dialog), "Turn On") << "the click went to the mixer seen there";
+    EXPECT_EQ(GetActiveWindow(), mixer);
+    Close(dialog, IDOK);
+    CloseMixer(mixer);
 }
 
 } // namespace
