@@ -1,5 +1,7 @@
 #include "kernel/HandleValues.h"
 
+#include "kernel/RoundCounter.h"
+
 #include <bitset>
 #include <mutex>
 
@@ -30,15 +32,11 @@ WORD AllocateHandleValue()
 {
     HandlePool& pool = Pool();
     std::lock_guard lock(pool.mutex);
-    for (unsigned tries = 0; tries <= kLastValue - kFirstValue; ++tries) {
-        WORD candidate = pool.next;
-        pool.next = candidate == kLastValue ? kFirstValue : static_cast<WORD>(candidate + 1);
-        if (!pool.used[candidate]) {
-            pool.used[candidate] = true;
-            return candidate;
-        }
-    }
-    return 0;
+    const WORD value = NextFreeValue(
+        pool.next, [&](WORD candidate) { return pool.used[candidate]; }, kFirstValue, kLastValue);
+    if (value)
+        pool.used[value] = true;
+    return value;
 }
 
 void ReleaseHandleValue(WORD value)
